@@ -1,0 +1,250 @@
+#include "data/Schema.h"
+
+#include "data/Database.h"
+
+namespace zorva {
+
+QStringList TableDef::columnNames() const
+{
+    QStringList out;
+    for (const ColumnDef& c : columns)
+        out << c.name;
+    return out;
+}
+
+const ColumnDef* TableDef::column(const QString& n) const
+{
+    for (const ColumnDef& c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+namespace {
+
+ColumnDef I(const char* n) { return {QString::fromUtf8(n), ColType::Int, {}}; }
+ColumnDef M(const char* n) { return {QString::fromUtf8(n), ColType::Money, {}}; }
+ColumnDef D(const char* n) { return {QString::fromUtf8(n), ColType::Double, {}}; }
+ColumnDef Dt(const char* n) { return {QString::fromUtf8(n), ColType::Date, {}}; }
+ColumnDef B(const char* n) { return {QString::fromUtf8(n), ColType::Bool, {}}; }
+ColumnDef T(const char* n) { return {QString::fromUtf8(n), ColType::Text, {}}; }
+
+QVector<TableDef> buildTables()
+{
+    QVector<TableDef> t;
+    auto addr = [](const char* suffix) {
+        QVector<ColumnDef> c;
+        for (const char* p : {"de_Log", "nu_Log", "de_Bairro", "de_Cidade", "cd_Uf", "cd_Cep", "nu_Fone"})
+            c << T((QByteArray(p) + suffix).constData());
+        return c;
+    };
+
+    TableDef cliente{QStringLiteral("CLIENTE"),
+                     {I("cd_Cliente"), T("nm_Cliente"), T("de_Nacionalidade"), Dt("dt_Nascimento"),
+                      {QStringLiteral("cd_EstadoCivil"), ColType::Int, QStringLiteral("0")},
+                      T("de_Profissao"), T("de_Rg"), T("de_Cgc"), T("nm_Conjuge"), T("de_RgConjuge"),
+                      Dt("dt_NascConjuge")},
+                     {QStringLiteral("cd_Cliente")},
+                     {{{QStringLiteral("nm_Cliente")}}}};
+    cliente.columns += addr("Res");
+    cliente.columns += addr("Coml");
+    cliente.columns << T("de_Observacao");
+    t << cliente;
+
+    t << TableDef{QStringLiteral("IMOVEL"),
+                  {I("cd_Imovel"), T("de_Logradouro"), T("nu_Logradouro"), T("de_Bairro"), T("de_Cidade"),
+                   T("cd_Uf"), T("cd_Cep"), T("nu_Fone"), Dt("dt_Cadastro"), I("tp_Imovel"), I("tp_Finalidade"),
+                   I("tp_uso"), D("qt_AreaUtil"), D("qt_AreaTotal"), I("qt_Sala"), I("qt_Quarto"),
+                   I("qt_Banheiro"), I("qt_Garagem"), I("qt_Suite"), B("op_Churrasq"), B("op_ArCond"),
+                   B("op_AreaServ"), B("op_Sacada"), B("op_Fone"), B("op_Piscina"), T("de_Observ"),
+                   M("vl_Imovel"), D("tx_Bonific"), D("tx_Comissao"), B("cd_SitImovel")},
+                  {QStringLiteral("cd_Imovel")},
+                  {{{QStringLiteral("tp_Finalidade"), QStringLiteral("cd_SitImovel")}},
+                   {{QStringLiteral("de_Logradouro")}}}};
+
+    t << TableDef{QStringLiteral("PROPRIETARIO_IMOVEL"),
+                  {I("cd_Cliente"), I("cd_Imovel")},
+                  {},
+                  {{{QStringLiteral("cd_Imovel")}}, {{QStringLiteral("cd_Cliente")}}}};
+    t << TableDef{QStringLiteral("TIPO_IMOVEL"), {I("cd_TipoImovel"), T("de_TipoImovel")},
+                  {QStringLiteral("cd_TipoImovel")}, {}};
+    t << TableDef{QStringLiteral("FIM_IMOVEL"), {I("cd_FimImovel"), T("de_FimImovel")},
+                  {QStringLiteral("cd_FimImovel")}, {}};
+    t << TableDef{QStringLiteral("VALOR_IMOVEL"),
+                  {I("cd_Imovel"), Dt("dt_Atual"), M("vl_Locacao"), D("tx_Bonific")},
+                  {QStringLiteral("cd_Imovel"), QStringLiteral("dt_Atual")}, {}};
+    t << TableDef{QStringLiteral("ITEM_TEMPORADA"),
+                  {I("cd_Imovel"), I("nu_Cadastro"), I("qt_Capacidade"), I("qt_DiasMin"), I("qt_Televisao"),
+                   I("qt_Ventilador"), I("qt_Camacasal"), I("qt_Camasolteiro"), I("qt_Beliche"), I("qt_Sofacama"),
+                   I("qt_Bicama"), I("qt_Distancia"), M("vl_DiariaAlta"), M("vl_DiariaMedia"),
+                   M("vl_DiariaBaixa"), D("tx_Comissao")},
+                  {QStringLiteral("cd_Imovel")}, {}};
+    t << TableDef{QStringLiteral("IMOVEL_VENDA"),
+                  {I("cd_imovel"), B("exclusivo"), B("sacada"), B("dep_empreg"), B("mobiliado"), B("elevador"),
+                   B("habite_se"), B("v_mar"), B("s_festas"), B("p_ground"), I("tempo_exclusivo"), I("copa"),
+                   I("cozinha"), D("area_terreno"), T("ocupacao"), T("entrega"), T("tit_prop"), T("via_const"),
+                   T("chaves"), T("hr_visita")},
+                  {QStringLiteral("cd_imovel")}, {}};
+    t << TableDef{QStringLiteral("FOTO"), {I("cd_imovelfoto"), I("cd_imovel"), T("foto")},
+                  {QStringLiteral("cd_imovelfoto")}, {{{QStringLiteral("cd_imovel")}}}};
+    t << TableDef{QStringLiteral("LOCACAO"),
+                  {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Locacao"), I("cd_Inquilino"), I("cd_Prop"),
+                   Dt("dt_Desocup")},
+                  {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")},
+                  {{{QStringLiteral("cd_Inquilino")}}, {{QStringLiteral("dt_Desocup")}}}};
+    t << TableDef{QStringLiteral("MOV_LOCACAO"),
+                  {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Movto"), I("cd_Fiador"), M("vl_Locacao"), M("vl_Imovel"),
+                   D("tx_Bonificacao"), M("vl_Caucao"), D("tx_Atraso"), D("tx_Rescisao"), I("dt_DiaPagto"),
+                   B("op_Compet"), Dt("dt_Termino"), T("de_Garantia")},
+                  {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")},
+                  {{{QStringLiteral("cd_Fiador")}}, {{QStringLiteral("dt_Termino")}}}};
+    t << TableDef{QStringLiteral("ALUGUEL"),
+                  {I("cd_Imovel"), I("sq_Locacao"), I("sq_Pagto"), Dt("dt_Movto"), Dt("dt_Vencimento"),
+                   I("cd_Pagtoinq"), I("cd_Pagtoprop"), Dt("dt_DataPgtoRealInq"), Dt("dt_DataPgtoRealProp"),
+                   Dt("dt_InicioPeriodo"), Dt("dt_FimPeriodo"), M("vl_aluguelInq"), M("vl_aluguelprop"),
+                   D("tx_Comissao"), M("vl_Adminprop"), M("vl_Admininq"), M("vl_Iptuinq"), M("vl_Iptu_prop"),
+                   M("vl_Diversoinq"), M("vl_Diversoprop"), T("de_Mensageminq"), T("de_Mensagemprop")},
+                  {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")},
+                  {{{QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
+                   {{QStringLiteral("dt_Vencimento")}},
+                   {{QStringLiteral("dt_DataPgtoRealInq")}}}};
+    t << TableDef{QStringLiteral("RES_TEMPORADA"),
+                  {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
+                   T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),
+                   M("vl_Total")},
+                  {QStringLiteral("sq_LocTemp")},
+                  {{{QStringLiteral("cd_Imovel"), QStringLiteral("dt_Inicio"), QStringLiteral("dt_Fim")}}}};
+    t << TableDef{QStringLiteral("VENDAS"),
+                  {I("cd_imovel"), Dt("dt_venda"), I("cd_proprietario"), I("cd_comprador"), I("cd_fiador"),
+                   I("cd_corretor"), M("vl_venda"), T("de_obs")},
+                  {}, {{{QStringLiteral("cd_imovel")}}}};
+    t << TableDef{QStringLiteral("INTERESSE_COMPRA"),
+                  {I("cd_intcompra"), I("cd_interessado"), I("tp_imovel"), I("finalidade"), D("vl_imovel"),
+                   T("localidade"), D("qd_quartos"), B("esc_publica"), T("obs"), Dt("dt_interesse")},
+                  {QStringLiteral("cd_intcompra")}, {{{QStringLiteral("cd_interessado")}}}};
+    t << TableDef{QStringLiteral("USUARIO"),
+                  {I("cd_Usuario"), T("nm_Usuario"), T("de_endereco"), T("de_bairro"), Dt("dt_admissao"),
+                   T("nu_fone"), T("de_Senha"), I("tp_Usuario"), I("cd_Privilegio")},
+                  {QStringLiteral("cd_Usuario")}, {}};
+    // One lock per record: the unique keys make taking a lock atomic.
+    t << TableDef{QStringLiteral("LOG_MOVIMENTO"),
+                  {I("cd_cliente"), I("cd_imovel"), I("cd_corretor")},
+                  {},
+                  {{{QStringLiteral("cd_cliente")}, true}, {{QStringLiteral("cd_imovel")}, true},
+                   {{QStringLiteral("cd_corretor")}}}};
+    t << TableDef{QStringLiteral("RPT_RECIBOINQUILINO"),
+                  {T("nu_Recibo"), I("cd_Imovel"), Dt("dt_Vencimento"), T("nm_Inq"), T("de_LogImv"),
+                   T("nm_Locador"), T("de_CgcLocador"), T("vl_Administracao"), T("vl_Iptu"), T("vl_Diversos"),
+                   T("vl_Pago"), T("de_Periodo"), T("de_Referente"), T("vl_Aluguel"), T("vl_AlugcomBonif"),
+                   T("vl_PagocomBonif"), T("vl_PagosemBonif"), T("de_VlPago"), T("de_Obs1"), T("de_Obs2"),
+                   T("de_Obs3"), T("de_Obs4"), T("de_Obs5"), T("de_Obs6"), T("de_Obs7")},
+                  {}, {}};
+    t << TableDef{QStringLiteral("RPT_IRPF"),
+                  {T("nm_Cabeçalho"), T("end_Cabeçalho"), T("cgc_Cabeçalho"), T("cid_Cabeçalho"),
+                   T("comp_Cabeçalho"), T("creci_Cabeçalho"), T("nm_Cliente"), T("cd_Cic"), T("dt_Ano"),
+                   T("nm_Inq"), T("cd_CicInq"), T("de_Log"), T("cd_Bairro"), Dt("dt_Pgto"), M("vl_Pgto"),
+                   M("vl_Admin")},
+                  {}, {}};
+    t << TableDef{QStringLiteral("ATRASO"),
+                  {I("cd_Imovel"), I("cd_Inquilino"), I("sq_Locacao"), Dt("dt_PgtoAtraso")}, {}, {}};
+    return t;
+}
+
+QString typeSql(ColType t, bool pg)
+{
+    switch (t) {
+    case ColType::Int: return pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
+    case ColType::Money: return pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("NUMERIC");
+    case ColType::Double: return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");
+    case ColType::Date: return pg ? QStringLiteral("date") : QStringLiteral("DATE");
+    case ColType::Bool: return pg ? QStringLiteral("boolean") : QStringLiteral("BOOLEAN");
+    case ColType::Text: return pg ? QStringLiteral("text") : QStringLiteral("TEXT");
+    }
+    return {};
+}
+
+} // namespace
+
+namespace Schema {
+
+const QVector<TableDef>& tables()
+{
+    static const QVector<TableDef> all = buildTables();
+    return all;
+}
+
+const TableDef* table(const QString& name)
+{
+    for (const TableDef& t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList requiredTables()
+{
+    return {QStringLiteral("CLIENTE"), QStringLiteral("IMOVEL"), QStringLiteral("USUARIO"),
+            QStringLiteral("LOCACAO"), QStringLiteral("ALUGUEL"), QStringLiteral("LOG_MOVIMENTO")};
+}
+
+QStringList createStatements(bool pg)
+{
+    QStringList out;
+    for (const TableDef& t : tables()) {
+        QStringList cols;
+        for (const ColumnDef& c : t.columns) {
+            QString line = c.name + QLatin1Char(' ') + typeSql(c.type, pg);
+            if (!c.defaultSql.isEmpty())
+                line += QStringLiteral(" DEFAULT ") + c.defaultSql;
+            cols << line;
+        }
+        if (!t.key.isEmpty())
+            cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QLatin1String(", ")));
+        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QLatin1String(", ")));
+    }
+    for (const TableDef& t : tables()) {
+        for (const IndexDef& ix : t.indexes) {
+            QString name = QStringLiteral("ix_%1_%2").arg(t.name.toLower(), ix.columns.join(QLatin1Char('_')).toLower());
+            out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.name,
+                            ix.columns.join(QLatin1String(", ")));
+        }
+    }
+    return out;
+}
+
+bool create(Database& db, QString* error)
+{
+    Transaction tx(db);
+    for (const QString& s : createStatements(db.isPostgres())) {
+        if (!db.exec(Sql(s))) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    }
+    const QStringList tipos = {QStringLiteral("Apartamento"), QStringLiteral("Casa"), QStringLiteral("Kitinete"),
+                               QStringLiteral("Sala comercial"), QStringLiteral("Loja"), QStringLiteral("Terreno"),
+                               QStringLiteral("Galpão"), QStringLiteral("Linha telefônica")};
+    for (int i = 0; i < tipos.size(); ++i)
+        if (!db.exec(Sql("INSERT INTO TIPO_IMOVEL (cd_TipoImovel, de_TipoImovel) VALUES (?, ?)", {i + 1, tipos[i]}))) {
+            if (error) *error = db.lastError();
+            return false;
+        }
+    const QStringList fins = {QStringLiteral("Locação anual"), QStringLiteral("Temporada"),
+                              QStringLiteral("Locação comercial"), QStringLiteral("Venda")};
+    for (int i = 0; i < fins.size(); ++i)
+        if (!db.exec(Sql("INSERT INTO FIM_IMOVEL (cd_FimImovel, de_FimImovel) VALUES (?, ?)", {i + 1, fins[i]}))) {
+            if (error) *error = db.lastError();
+            return false;
+        }
+    if (!tx.commit()) {
+        if (error) *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Schema
+
+} // namespace zorva
