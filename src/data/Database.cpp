@@ -317,8 +317,9 @@ OpenResult Database::openSqlite(const QString& path, bool create)
         Stmt s;
         int rc = sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &s.st, nullptr);
         QStringList found;
-        while (rc == SQLITE_OK && (rc = sqlite3_step(s.st)) == SQLITE_ROW)
-            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0))).toUpper();
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+                found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0))).toUpper();
         if (rc != SQLITE_DONE) {
             r.errorNumber = mapSqliteError(sqlite3_extended_errcode(h));
             r.detail = QString::fromUtf8(sqlite3_errmsg(h));
@@ -584,8 +585,9 @@ bool Database::repairSqlite(const QString& path, QString* detail)
     {
         Stmt s;
         int rc = sqlite3_prepare_v2(src, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &s.st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(s.st)) == SQLITE_ROW)
-            present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0))).toUpper();
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+                present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0))).toUpper();
         if (rc != SQLITE_DONE || present.isEmpty()) {
             if (detail) *detail = QString::fromUtf8(sqlite3_errmsg(src));
             sqlite3_close(src);

@@ -1,0 +1,44 @@
+#include "shell/Screen.h"
+
+#include "common/Context.h"
+#include "shell/Shell.h"
+
+#include <QCloseEvent>
+
+namespace zorva {
+
+Screen::Screen(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+}
+
+bool Screen::mayWrite() { return ctx().podeAlterar(); }
+
+void Screen::setWritingControls(const QList<QWidget*>& controls)
+{
+    m_writing = controls;
+    if (mayWrite())
+        return;
+    for (QWidget* w : m_writing)
+        if (w) {
+            w->setVisible(false);
+            w->setEnabled(false);
+        }
+}
+
+void Screen::closeScreen() { Shell::close(this); }
+
+void Screen::closeEvent(QCloseEvent* e)
+{
+    Shell::setHint(QStringLiteral(" "));
+    QWidget::closeEvent(e);
+}
+
+void Screen::mouseMoveEvent(QMouseEvent* e)
+{
+    Shell::setHint(m_backgroundHint);
+    QWidget::mouseMoveEvent(e);
+}
+
+} // namespace zorva

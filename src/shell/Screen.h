@@ -1,0 +1,30 @@
+#pragma once
+// Base of every child screen: its name is its class name, closing it clears
+// the status hint, and users who may only consult get no writing control.
+#include <QList>
+#include <QWidget>
+
+namespace zorva {
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    explicit Screen(QWidget* parent = nullptr);
+
+    // Writing buttons of the screen: hidden for a user of privilege "consulta".
+    void setWritingControls(const QList<QWidget*>& controls);
+    static bool mayWrite();
+    // Closes the screen's window.
+    void closeScreen();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    // Hint " " when the pointer moves over the screen's background.
+    void mouseMoveEvent(QMouseEvent* e) override;
+    QString m_backgroundHint = QStringLiteral(" ");
+
+private:
+    QList<QWidget*> m_writing;
+};
+
+} // namespace zorva
