@@ -297,10 +297,12 @@ OpenResult Database::openSqlite(const QString& path, bool create)
     if (!db.open()) {
         r.errorNumber = DbError::Io;
         r.detail = db.lastError().text();
+        db = QSqlDatabase();
         close();
         return r;
     }
     m_engine = Engine::Sqlite;
+    db = QSqlDatabase(); // only the named connection stays
     sqlite3* h = sqliteHandle();
     if (!h) {
         r.errorNumber = DbError::Other;
@@ -366,7 +368,9 @@ OpenResult Database::openPostgres(const QString& address)
         return r;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connName);
-    db.setHostName(url.host().isEmpty() ? QStringLiteral("localhost") : url.host());
+    // Without a host, libpq connects through the local socket.
+    if (!url.host().isEmpty())
+        db.setHostName(url.host());
     if (url.port() > 0)
         db.setPort(url.port());
     db.setDatabaseName(url.path().mid(1));
@@ -387,11 +391,12 @@ OpenResult Database::openPostgres(const QString& address)
             r.errorNumber = DbError::Io;
         else
             r.errorNumber = DbError::Other;
+        db = QSqlDatabase();
         close();
         return r;
     }
     m_engine = Engine::Postgres;
-    QSqlQuery q(db);
+    QSqlQuery q(qt());
     QStringList found;
     if (q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")))
         while (q.next())
@@ -425,6 +430,14 @@ QVariant Database::bindable(const QVariant& v) const
 bool Database::prepareAndRun(const Sql& sql, QSqlQuery& q)
 {
     q.setForwardOnly(true);
+    // Statements without values run as they are (PostgreSQL cannot prepare DDL).
+    if (sql.binds.isEmpty()) {
+        if (!q.exec(sql.text)) {
+            m_lastError = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
     if (!q.prepare(sql.text)) {
         m_lastError = q.lastError().text();
         return false;

@@ -22,6 +22,8 @@ private slots:
     void fieldsByNameAnyCaseQualifiedAndPosition()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         addClient(t, 1, QStringLiteral("Ana"), QDate(1980, 2, 29));
         t.db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, cd_Inquilino, dt_Locacao) VALUES (5, 1, 1, ?)",
                       {QDate(2026, 1, 10)}));
@@ -43,6 +45,8 @@ private slots:
     void navigationBeginEndAndBookmarks()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         for (int i = 1; i <= 3; ++i)
             addClient(t, i, QStringLiteral("C%1").arg(i));
         RecordSet rs = t.db.query(Sql("SELECT * FROM CLIENTE ORDER BY cd_Cliente"));
@@ -69,6 +73,8 @@ private slots:
     void stableResortByColumnAndDirection()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         const QStringList names = {"Bia", "ana", "Caio", "Ana", "bia"};
         for (int i = 0; i < names.size(); ++i)
             addClient(t, i + 1, names[i]);
@@ -92,6 +98,8 @@ private slots:
     void addEditDeleteThroughTheKey()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         addClient(t, 1, QStringLiteral("Ana"));
         addClient(t, 2, QStringLiteral("Bruno"));
         RecordSet rs = t.db.openTable("CLIENTE", Sql("SELECT * FROM CLIENTE ORDER BY cd_Cliente"));
@@ -138,11 +146,13 @@ private slots:
     void tableWithoutKeyChangesOneRowOnly()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         // Two identical ownership links: changing one must leave the other.
         for (int i = 0; i < 2; ++i)
             t.db.exec(Sql("INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (4, 9)"));
         RecordSet rs = t.db.openTable("PROPRIETARIO_IMOVEL", Sql("SELECT * FROM PROPRIETARIO_IMOVEL WHERE cd_Imovel = 9"));
-        QCOMPARE(rs.fieldName(0), QStringLiteral("cd_Cliente")); // the owner is the first column
+        QCOMPARE(rs.fieldName(0).toLower(), QStringLiteral("cd_cliente")); // the owner is the first column
         rs.edit();
         rs.setValue(rs.fieldName(0), 8);
         QVERIFY2(rs.update(), qPrintable(rs.error()));
@@ -156,6 +166,8 @@ private slots:
     void nullTestsAndNextCode()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         QCOMPARE(t.db.nextCode("CLIENTE", "cd_Cliente"), 1); // empty table
         t.db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Desocup) VALUES (1, 1, ?)", {QDate(2025, 5, 1)}));
         t.db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao) VALUES (1, 2)"));
@@ -169,6 +181,8 @@ private slots:
     void likeEscapesWildcardsAndYearRange()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         addClient(t, 1, QStringLiteral("Loja 50% off"));
         addClient(t, 2, QStringLiteral("Loja 500"));
         addClient(t, 3, QStringLiteral("joão_silva"));
@@ -196,6 +210,8 @@ private slots:
     void yesNoAndMoneyRoundTrip()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         QVERIFY(t.db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, op_Piscina, cd_SitImovel, vl_Imovel, tx_Bonific) VALUES (1, ?, ?, ?, ?)",
                               {true, false, Money::fromDouble(1234.5678).toVariant(), 12.5})));
         QCOMPARE(t.db.scalar(Sql("SELECT COUNT(*) FROM IMOVEL WHERE op_Piscina = ?", {true})).toInt(), 1);
@@ -210,6 +226,8 @@ private slots:
     void transactionGuardRollsBackUnlessCommitted()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         {
             Transaction tx(t.db);
             QVERIFY(tx.started());
@@ -241,6 +259,8 @@ private slots:
     void wrongNumberOfValuesIsAnError()
     {
         test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
         RecordSet rs = t.db.query(Sql("SELECT * FROM CLIENTE WHERE cd_Cliente = ?"));
         QVERIFY(!rs.isValid());
         QVERIFY(!rs.error().isEmpty());

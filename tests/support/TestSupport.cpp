@@ -3,6 +3,8 @@
 #include "data/Password.h"
 #include "data/Schema.h"
 
+#include <QUuid>
+
 namespace zorva::test {
 
 MsgAnswer ScriptedMessages::show(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons)
@@ -50,10 +52,37 @@ SeamGuard::~SeamGuard()
     ctx() = ScreenContext{};
 }
 
+namespace {
+bool pgMaintenance(const QString& base, const QString& statement)
+{
+    Database m;
+    m.open(base + QStringLiteral("/postgres")); // no tables of ours: stays open all the same
+    return m.isOpen() && m.exec(Sql(statement));
+}
+} // namespace
+
 TempDb::TempDb()
 {
-    path = dir.filePath(QStringLiteral("DorvelNew.mdb"));
     QString err;
+    if (qEnvironmentVariable("ZORVA_TEST_ENGINE") == QLatin1String("pg")) {
+        const QString base = qEnvironmentVariable("ZORVA_TEST_PG");
+        if (base.isEmpty()) {
+            unavailable = true;
+            return;
+        }
+        pgName = QStringLiteral("zorva_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        if (!pgMaintenance(base, QStringLiteral("CREATE DATABASE ") + pgName)) {
+            qWarning("could not create the PostgreSQL test database");
+            unavailable = true;
+            return;
+        }
+        path = base + QLatin1Char('/') + pgName;
+        db.open(path);
+        ok = db.isOpen() && Schema::create(db, &err);
+        ctx().gBase = &db;
+        return;
+    }
+    path = dir.filePath(QStringLiteral("DorvelNew.mdb"));
     ok = db.createSqlite(path).ok() && Schema::create(db, &err);
     if (!ok)
         qWarning("test database: %s", qPrintable(err + db.lastError()));
@@ -64,6 +93,10 @@ TempDb::~TempDb()
 {
     if (ctx().gBase == &db)
         ctx().gBase = nullptr;
+    if (!pgName.isEmpty()) {
+        db.close();
+        pgMaintenance(qEnvironmentVariable("ZORVA_TEST_PG"), QStringLiteral("DROP DATABASE IF EXISTS ") + pgName);
+    }
 }
 
 void TempDb::addUser(int code, const QString& name, const QString& password, int type, int privilege)

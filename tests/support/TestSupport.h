@@ -75,6 +75,9 @@ private:
 };
 
 // A new database with every table and the lookup rows, open as gBase.
+// SQLite by default; a fresh PostgreSQL database when the test runs with
+// ZORVA_TEST_ENGINE=pg and ZORVA_TEST_PG=postgresql://user@host (the server
+// account must be allowed to create databases).
 class TempDb {
 public:
     TempDb();
@@ -83,6 +86,8 @@ public:
     QTemporaryDir dir;
     QString path;
     bool ok = false;
+    bool unavailable = false; // PostgreSQL asked for but not configured
+    QString pgName;
     // Adds a user with a hashed password (cheap to call in tests).
     void addUser(int code, const QString& name, const QString& password, int type, int privilege);
     int count(const QString& table, const Sql& where = Sql());
