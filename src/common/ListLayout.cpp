@@ -1,5 +1,7 @@
 #include "common/ListLayout.h"
 
+#include <algorithm>
+
 namespace zorva {
 
 namespace {
@@ -65,8 +67,13 @@ void printRow(PagePrinter& p, const ListParams& params, const ListSource& src, i
 void printFooter(PagePrinter& p, int x, int page, int blanksBeforePage)
 {
     p.printLine();
-    p.setCurrentX(x);
-    p.print(footerText(page, blanksBeforePage), true);
+    // The footer positions of the wide lists would run past the printable
+    // width of the paper and cut the page number off: pull it back to end at
+    // the right edge.
+    const QString text = footerText(page, blanksBeforePage);
+    const double room = p.pageWidth() - p.textWidth(text);
+    p.setCurrentX(std::max(0.0, std::min(double(x), room)));
+    p.print(text, true);
 }
 
 } // namespace

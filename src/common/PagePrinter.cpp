@@ -191,6 +191,11 @@ RecordingPagePrinter::RecordingPagePrinter() : RecordingPagePrinter(std::make_sh
 
 RecordingPagePrinter::RecordingPagePrinter(std::shared_ptr<PrintLog> log) : m_log(std::move(log)) {}
 
+int RecordingPagePrinter::latestDocument() const
+{
+    return m_log->m_events.isEmpty() ? 1 : m_log->m_events.last().document;
+}
+
 double RecordingPagePrinter::metricAverageCharWidth() const { return 10.0 * fontSize(); }
 double RecordingPagePrinter::metricLineHeight() const { return 23.0 * fontSize(); }
 double RecordingPagePrinter::metricTextWidth(const QString& text) const { return text.size() * metricAverageCharWidth(); }
@@ -380,6 +385,9 @@ QPrinterPagePrinter::QPrinterPagePrinter(const QString& pdfFolder) : d(std::make
         d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         d->printer->setOutputFormat(QPrinter::PdfFormat);
         d->printer->setPageSize(QPageSize(QPageSize::A4));
+        // The unprintable edge of a common office printer, so that a list
+        // laid out for paper fits the PDF the same way.
+        d->printer->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
     } else {
         d->printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     }

@@ -191,9 +191,12 @@ public:
 
     std::shared_ptr<PrintLog> log() const { return m_log; }
     QList<PrintedText> texts() const { return m_log->texts(); }
-    QList<PrintedText> textsOnPage(int page) const { return m_log->textsOnPage(page, m_doc); }
+    // Pages and texts of the latest document (the one ended last, or the one
+    // in progress).
+    QList<PrintedText> textsOnPage(int page) const { return m_log->textsOnPage(page, latestDocument()); }
     QList<PrinterEvent> events() const { return m_log->events(); }
-    int pages() const { return m_log->pages(m_doc); }
+    int pages() const { return m_log->pages(latestDocument()); }
+    int latestDocument() const;
 
 protected:
     double metricAverageCharWidth() const override;

@@ -8,8 +8,17 @@
 
 namespace zorva {
 
+namespace {
+std::unique_ptr<QPrinter> a4Printer()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+} // namespace
+
 ReportPreviewDialog::ReportPreviewDialog(const QString& html, QWidget* parent)
-    : ReportPreviewDialog(std::make_unique<QPrinter>(QPrinter::HighResolution), html, parent)
+    : ReportPreviewDialog(a4Printer(), html, parent)
 {
 }
 

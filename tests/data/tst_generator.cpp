@@ -23,6 +23,7 @@ private slots:
     void countsFollowTheScale_data();
     void countsFollowTheScale();
     void instalmentsLandNearThePlannedTotal();
+    void scaleHundredIsALargeAgency();
     void atMostOneActiveLeasePerProperty();
     void scheduleInForceExistsForEveryLease();
     void rowNumbersGrowOverTheLifeOfALease();
@@ -132,20 +133,23 @@ void TstGenerator::refusesABadRequest_data()
 {
     QTest::addColumn<int>("scale");
     QTest::addColumn<QDate>("today");
-    QTest::newRow("scale 0") << 0 << QDate(2026, 12, 12);
-    QTest::newRow("negative scale") << -3 << QDate(2026, 12, 12);
-    QTest::newRow("no reference day") << 1 << QDate();
+    QTest::addColumn<QString>("file");
+    QTest::newRow("scale 0") << 0 << m_today << "recusado.mdb";
+    QTest::newRow("negative scale") << -3 << m_today << "recusado.mdb";
+    QTest::newRow("no reference day") << 1 << QDate() << "recusado.mdb";
+    QTest::newRow("missing folder") << 1 << m_today << "pasta-inexistente/recusado.mdb";
 }
 
 void TstGenerator::refusesABadRequest()
 {
     QFETCH(int, scale);
     QFETCH(QDate, today);
+    QFETCH(QString, file);
     GeneratorOptions o;
     o.scale = scale;
     o.today = today;
     o.passwordHash = m_hash;
-    const QString path = m_dir.filePath(QStringLiteral("recusado.mdb"));
+    const QString path = m_dir.filePath(file);
     QString error;
     QVERIFY(!generateRegister(path, o, &error));
     QVERIFY(!error.isEmpty());
@@ -157,9 +161,10 @@ void TstGenerator::countsFollowTheScale_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("planned1");
     QTest::addColumn<int>("planned2");
+    QTest::addColumn<bool>("proportional");
     const RegisterSize a = registerSizeForScale(1), b = registerSizeForScale(2);
     auto row = [&](const char* name, const char* sql, int RegisterSize::*field) {
-        QTest::newRow(name) << QString::fromUtf8(sql) << a.*field << b.*field;
+        QTest::newRow(name) << QString::fromUtf8(sql) << a.*field << b.*field << (field != &RegisterSize::users);
     };
     row("clients", "SELECT COUNT(*) FROM CLIENTE", &RegisterSize::clients);
     row("properties", "SELECT COUNT(*) FROM IMOVEL", &RegisterSize::properties);
@@ -182,7 +187,9 @@ void TstGenerator::countsFollowTheScale()
     QFETCH(QString, sql);
     QFETCH(int, planned1);
     QFETCH(int, planned2);
+    QFETCH(bool, proportional);
     QVERIFY(planned1 > 0);
+    QCOMPARE(planned2, proportional ? 2 * planned1 : planned1);
     QCOMPARE(count(m_db, sql), qint64(planned1));
     QCOMPARE(count(m_db2, sql), qint64(planned2));
 }
@@ -202,6 +209,18 @@ void TstGenerator::instalmentsLandNearThePlannedTotal()
         QVERIFY2(one > 0 && two > one * 17 / 10 && two < one * 23 / 10,
                  qPrintable(QStringLiteral("%1: %2 at scale 1, %3 at scale 2").arg(QLatin1String(t)).arg(one).arg(two)));
     }
+}
+
+void TstGenerator::scaleHundredIsALargeAgency()
+{
+    // The volume the benchmarks are about.
+    const RegisterSize s = registerSizeForScale(100);
+    QCOMPARE(s.clients, 100000);
+    QCOMPARE(s.properties, 50000);
+    QCOMPARE(s.leases, 20000);
+    QCOMPARE(s.instalments, 1000000);
+    QCOMPARE(s.reservations, 20000);
+    QVERIFY(s.leasedProperties <= s.annualProperties - s.soldProperties + s.commercialProperties);
 }
 
 void TstGenerator::atMostOneActiveLeasePerProperty()

@@ -1,0 +1,454 @@
+#include "Bench.h"
+
+#include "data/RegisterGenerator.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace zorva::bench {
+
+namespace {
+
+struct Entry {
+    QString name;
+    void (*define)(Measurement&) = nullptr;
+    Measurement ready; // used when define is null
+};
+
+std::vector<Entry>& registry()
+{
+    static std::vector<Entry> all;
+    return all;
+}
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+qint64 statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    const QByteArray k(key);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(k)) {
+            const QByteArray rest = line.mid(k.size()).trimmed(); // "1234 kB"
+            return rest.left(rest.indexOf(' ')).toLongLong();
+        }
+    return 0;
+}
+
+double mb(qint64 kb) { return double(kb) / 1024.0; }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Options {
+    int scale = 100;
+    int runs = 5;
+    QString keep;
+    QString only;
+    QString generate;
+    bool list = false;
+    bool help = false;
+};
+
+bool parse(int argc, char** argv, Options* o, QString* problem)
+{
+    auto number = [&](int& i, int* target, const char* what) {
+        if (i + 1 >= argc) {
+            *problem = QStringLiteral("%1 needs a value").arg(QLatin1String(what));
+            return false;
+        }
+        bool ok = false;
+        const int v = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+        if (!ok || v < 1) {
+            *problem = QStringLiteral("%1 must be a whole number of 1 or more").arg(QLatin1String(what));
+            return false;
+        }
+        *target = v;
+        return true;
+    };
+    auto text = [&](int& i, QString* target, const char* what) {
+        if (i + 1 >= argc) {
+            *problem = QStringLiteral("%1 needs a value").arg(QLatin1String(what));
+            return false;
+        }
+        *target = QString::fromLocal8Bit(argv[++i]);
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        bool ok = true;
+        if (!std::strcmp(a, "--scale"))
+            ok = number(i, &o->scale, "--scale");
+        else if (!std::strcmp(a, "--runs"))
+            ok = number(i, &o->runs, "--runs");
+        else if (!std::strcmp(a, "--keep"))
+            ok = text(i, &o->keep, "--keep");
+        else if (!std::strcmp(a, "--only"))
+            ok = text(i, &o->only, "--only");
+        else if (!std::strcmp(a, "--generate"))
+            ok = text(i, &o->generate, "--generate");
+        else if (!std::strcmp(a, "--list"))
+            o->list = true;
+        else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
+            o->help = true;
+        else {
+            *problem = QStringLiteral("unknown argument: %1").arg(QString::fromLocal8Bit(a));
+            ok = false;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+const char* kUsage =
+    "usage: zorva_bench [--scale N] [--runs R] [--keep PATH] [--only NAME] [--list]\n"
+    "       zorva_bench --generate PATH [--scale N]\n"
+    "  --scale N      register size (100: 100,000 clients, 1,000,000 instalments); default 100\n"
+    "  --runs R       runs of each measurement, the median is printed; default 5\n"
+    "  --keep PATH    reuse the register at PATH, or generate it there and keep it\n"
+    "  --only NAME    run only the measurements whose name contains NAME\n"
+    "  --list         list the measurements\n"
+    "  --generate     only write a register to PATH (a new file) and exit\n";
+
+// Command mode: write a register and say what it holds.
+int generateCommand(const Options& o)
+{
+    GeneratorOptions g;
+    g.scale = o.scale;
+    GeneratorResult r;
+    QString error;
+    if (!generateRegister(QFileInfo(o.generate).absoluteFilePath(), g, &error, &r)) {
+        err() << error << Qt::endl;
+        return 1;
+    }
+    for (auto it = r.rows.cbegin(); it != r.rows.cend(); ++it)
+        out() << "rows " << it.key() << ' ' << it.value() << '\n';
+    out() << "elapsed_ms " << r.elapsedMs << '\n';
+    out() << "peak_rss_kb " << Memory::peakKb() << Qt::endl;
+    return 0;
+}
+
+struct Line {
+    QString name;
+    double ms = -1;
+    double baselineMs = -1;
+    double maxRatio = 0;
+    qint64 growthKb = -1;
+    qint64 keptKb = 0;
+    QString note;
+    QString failure;
+};
+
+void print(const Line& l)
+{
+    QString s = l.name.leftJustified(34);
+    if (!l.failure.isEmpty()) {
+        out() << s << " FAILED: " << l.failure << Qt::endl;
+        return;
+    }
+    s += l.ms < 0 ? QStringLiteral("%1   ").arg(QStringLiteral("-"), 11) : QStringLiteral(" %1 ms").arg(l.ms, 10, 'f', 1);
+    if (l.baselineMs >= 0) {
+        const double ratio = l.baselineMs > 0 ? l.ms / l.baselineMs : 0;
+        s += QStringLiteral("   baseline %1 ms  ratio %2").arg(l.baselineMs, 9, 'f', 1).arg(ratio, 0, 'f', 2);
+        if (l.maxRatio > 0)
+            s += QStringLiteral(" (target <= %1: %2)")
+                     .arg(l.maxRatio, 0, 'f', 2)
+                     .arg(ratio <= l.maxRatio ? QStringLiteral("ok") : QStringLiteral("OVER"));
+    }
+    if (l.growthKb >= 0)
+        s += QStringLiteral("   rss +%1 MB (kept %2%3 MB)")
+                 .arg(mb(l.growthKb), 0, 'f', 1)
+                 .arg(l.keptKb >= 0 ? QStringLiteral("+") : QString())
+                 .arg(mb(l.keptKb), 0, 'f', 1);
+    if (!l.note.isEmpty())
+        s += QStringLiteral("   ") + l.note;
+    out() << s << Qt::endl;
+}
+
+qint64 g_peakSeenKb = 0; // highest VmHWM seen before any reset
+
+void notePeak() { g_peakSeenKb = std::max(g_peakSeenKb, Memory::peakKb()); }
+
+// One timed call with the memory it takes; returns milliseconds.
+double timed(const std::function<void(BenchContext&)>& f, BenchContext& ctx, qint64* growthKb)
+{
+    notePeak();
+    const qint64 before = Memory::rssKb();
+    const bool peakReset = Memory::resetPeak();
+    QElapsedTimer t;
+    t.start();
+    f(ctx);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const qint64 after = Memory::rssKb();
+    const qint64 peak = peakReset ? Memory::peakKb() : after;
+    if (growthKb)
+        *growthKb = std::max<qint64>(0, std::max(peak, after) - before);
+    notePeak();
+    return ms;
+}
+
+Line measure(const Measurement& m, BenchContext& ctx, int defaultRuns)
+{
+    Line line;
+    line.name = m.name;
+    line.maxRatio = m.maxRatio;
+    ctx.values.clear();
+    ctx.note.clear();
+    ctx.runs = m.runs > 0 ? m.runs : defaultRuns;
+    ctx.runIndex = 0;
+    try {
+        if (m.setup)
+            m.setup(ctx);
+        std::vector<double> runs, baselines;
+        qint64 maxGrowth = 0;
+        const qint64 start = Memory::rssKb();
+        for (int i = 0; i < ctx.runs; ++i) {
+            ctx.runIndex = i;
+            // Alternate the order so that neither side always runs second.
+            const bool baselineFirst = i % 2 == 0;
+            if (m.baseline && baselineFirst)
+                baselines.push_back(timed(m.baseline, ctx, nullptr));
+            qint64 growth = 0;
+            runs.push_back(timed(m.run, ctx, &growth));
+            maxGrowth = std::max(maxGrowth, growth);
+            if (m.baseline && !baselineFirst)
+                baselines.push_back(timed(m.baseline, ctx, nullptr));
+        }
+        line.keptKb = Memory::rssKb() - start;
+        line.ms = median(runs);
+        if (m.baseline)
+            line.baselineMs = median(baselines);
+        line.growthKb = maxGrowth;
+        if (m.teardown)
+            m.teardown(ctx);
+    } catch (const BenchFailure& f) {
+        line.failure = f.text;
+    } catch (const std::exception& e) {
+        line.failure = QString::fromUtf8(e.what());
+    }
+    line.note = ctx.note;
+    return line;
+}
+
+// Writes the register in a child process and reports the time it took.
+bool generateInChild(const QString& path, int scale, Line* line)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer wall;
+    wall.start();
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--generate"), path, QStringLiteral("--scale"), QString::number(scale)});
+    if (!p.waitForStarted(-1) || !p.waitForFinished(-1)) {
+        line->failure = QStringLiteral("could not run the generator: %1").arg(p.errorString());
+        return false;
+    }
+    const qint64 wallMs = wall.elapsed();
+    const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        line->failure = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return false;
+    }
+    qint64 elapsed = wallMs, peak = 0, instalments = 0, clients = 0;
+    for (const QString& l : stdoutText.split(QLatin1Char('\n'))) {
+        const QStringList w = l.split(QLatin1Char(' '));
+        if (w.size() == 2 && w[0] == QLatin1String("elapsed_ms"))
+            elapsed = w[1].toLongLong();
+        else if (w.size() == 2 && w[0] == QLatin1String("peak_rss_kb"))
+            peak = w[1].toLongLong();
+        else if (w.size() == 3 && w[1] == QLatin1String("ALUGUEL"))
+            instalments = w[2].toLongLong();
+        else if (w.size() == 3 && w[1] == QLatin1String("CLIENTE"))
+            clients = w[2].toLongLong();
+    }
+    line->ms = double(elapsed);
+    line->note = QStringLiteral("%1 clients, %2 ALUGUEL rows; generator process peak RSS %3 MB, wall %4 ms")
+                     .arg(clients)
+                     .arg(instalments)
+                     .arg(mb(peak), 0, 'f', 1)
+                     .arg(wallMs);
+    return true;
+}
+
+} // namespace
+
+QString BenchContext::copyOfRegister(const QString& name) const
+{
+    static int counter = 0;
+    const QString target =
+        QDir(scratchDir).filePath(name.isEmpty() ? QStringLiteral("copia-%1.mdb").arg(++counter) : name);
+    QFile::remove(target);
+    if (!QFile::copy(databasePath, target))
+        throw BenchFailure{QStringLiteral("could not copy the register to %1").arg(target)};
+    return target;
+}
+
+bool registerMeasurement(const QString& name, void (*define)(Measurement&))
+{
+    registry().push_back({name, define, {}});
+    return true;
+}
+
+bool registerMeasurement(Measurement m)
+{
+    const QString name = m.name;
+    registry().push_back({name, nullptr, std::move(m)});
+    return true;
+}
+
+std::vector<Measurement> registeredMeasurements()
+{
+    std::vector<Measurement> all;
+    for (const Entry& e : registry()) {
+        Measurement m = e.define ? Measurement{} : e.ready;
+        m.name = e.name;
+        if (e.define)
+            e.define(m);
+        all.push_back(std::move(m));
+    }
+    return all;
+}
+
+namespace Memory {
+qint64 rssKb() { return statusKb("VmRSS:"); }
+qint64 peakKb() { return statusKb("VmHWM:"); }
+bool resetPeak()
+{
+    // Writing 5 to clear_refs restarts VmHWM (Linux 4.0 and later).
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write("5") == 1;
+}
+} // namespace Memory
+
+int benchMain(int argc, char** argv)
+{
+    Options o;
+    QString problem;
+    if (!parse(argc, argv, &o, &problem)) {
+        std::fprintf(stderr, "%s\n%s", problem.toLocal8Bit().constData(), kUsage);
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!o.generate.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return generateCommand(o);
+    }
+
+    // Screens may be measured too: a widget application, offscreen when
+    // there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    std::vector<Measurement> all = registeredMeasurements();
+    if (o.list) {
+        for (const Measurement& m : all)
+            out() << m.name << '\n';
+        out().flush();
+        return 0;
+    }
+    std::vector<Measurement> chosen;
+    for (const Measurement& m : all)
+        if (o.only.isEmpty() || m.name.contains(o.only, Qt::CaseInsensitive))
+            chosen.push_back(m);
+    const QString generateName = QStringLiteral("generate scale %1").arg(o.scale);
+    if (chosen.empty() && !generateName.contains(o.only, Qt::CaseInsensitive)) {
+        err() << "no measurement matches \"" << o.only << "\"; --list shows them" << Qt::endl;
+        return 2;
+    }
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        err() << "cannot create a temporary folder" << Qt::endl;
+        return 1;
+    }
+    const QString path = o.keep.isEmpty() ? scratch.filePath(QStringLiteral("DorvelNew.mdb"))
+                                          : QFileInfo(o.keep).absoluteFilePath();
+
+    out() << "zorva_bench: scale " << o.scale << ", " << o.runs << " runs, SQLite " << sqlite3_libversion()
+          << ", Qt " << qVersion() << '\n'
+          << "register: " << path << Qt::endl;
+
+    Line gen;
+    gen.name = generateName;
+    if (QFileInfo::exists(path)) {
+        gen.note = QStringLiteral("not timed: the register at --keep was reused");
+        print(gen);
+    } else {
+        if (!generateInChild(path, o.scale, &gen)) {
+            print(gen);
+            return 1;
+        }
+        print(gen);
+    }
+
+    Database db;
+    const OpenResult opened = db.open(path);
+    if (!opened.ok()) {
+        err() << "cannot open " << path << ": " << opened.detail << Qt::endl;
+        return 1;
+    }
+    BenchContext ctx(db);
+    ctx.databasePath = path;
+    ctx.scale = o.scale;
+    ctx.scratchDir = scratch.path();
+    const int clients = db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt();
+    if (clients > 0 && clients / 1000 != o.scale) {
+        ctx.scale = std::max(1, clients / 1000);
+        out() << "note: the register holds " << clients << " clients, scale " << ctx.scale << Qt::endl;
+    }
+
+    for (const Measurement& m : chosen) {
+        if (!m.run) {
+            Line l;
+            l.name = m.name;
+            l.failure = QStringLiteral("no run function");
+            print(l);
+            continue;
+        }
+        print(measure(m, ctx, o.runs));
+    }
+    notePeak();
+    out() << "peak RSS " << QString::number(mb(g_peakSeenKb), 'f', 1)
+          << " MB (this process; generation ran in its own process)" << Qt::endl;
+    db.close();
+    return 0;
+}
+
+} // namespace zorva::bench

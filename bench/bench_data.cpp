@@ -1,0 +1,71 @@
+// Measurements of the data layer on the generated register.
+#include "Bench.h"
+
+#include "data/RecordSet.h"
+
+#include <sqlite3.h>
+
+using namespace zorva;
+using namespace zorva::bench;
+
+namespace {
+
+const char* const kClientList = "SELECT * FROM CLIENTE ORDER BY nm_Cliente";
+
+} // namespace
+
+// The client lists load every client into a record set; the engine's own
+// stepping of the same statement, reading every column, is the floor.
+ZORVA_BENCH("recordset load 100k rows")
+{
+    m.maxRatio = 2.0;
+    m.setup = [](BenchContext& ctx) {
+        bool ok = false;
+        const int expected = ctx.db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE"), &ok).toInt();
+        ctx.check(ok && expected > 0, QStringLiteral("the register has no clients"));
+        ctx.values[QStringLiteral("rows")] = expected;
+    };
+    m.run = [](BenchContext& ctx) {
+        RecordSet rs = ctx.db.query(Sql(kClientList));
+        ctx.check(rs.isValid(), rs.error());
+        const int expected = ctx.values.value(QStringLiteral("rows")).toInt();
+        ctx.check(rs.recordCount() == expected,
+                  QStringLiteral("%1 rows loaded, %2 expected").arg(rs.recordCount()).arg(expected));
+        ctx.note = QStringLiteral("%1 rows, %2 columns").arg(rs.recordCount()).arg(rs.fieldCount());
+        keep(rs);
+    };
+    m.baseline = [](BenchContext& ctx) {
+        sqlite3* h = ctx.db.sqliteHandle();
+        ctx.check(h != nullptr, QStringLiteral("not a SQLite register"));
+        sqlite3_stmt* st = nullptr;
+        ctx.check(sqlite3_prepare_v2(h, kClientList, -1, &st, nullptr) == SQLITE_OK,
+                  QString::fromUtf8(sqlite3_errmsg(h)));
+        const int n = sqlite3_column_count(st);
+        qint64 rows = 0, ints = 0, bytes = 0;
+        double reals = 0;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: ints += sqlite3_column_int64(st, i); break;
+                case SQLITE_FLOAT: reals += sqlite3_column_double(st, i); break;
+                case SQLITE_NULL: break;
+                default: {
+                    const unsigned char* text = sqlite3_column_text(st, i);
+                    const int len = sqlite3_column_bytes(st, i);
+                    keep(text);
+                    bytes += len + (len > 0 ? text[0] : 0);
+                    break;
+                }
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        ctx.check(rc == SQLITE_DONE, QString::fromUtf8(sqlite3_errmsg(h)));
+        keep(rows);
+        keep(ints);
+        keep(bytes);
+        keep(reals);
+    };
+}
