@@ -205,7 +205,7 @@ void TestListLayout::totalLine()
     const PrintedText* lastRow = log->find(QStringLiteral("c4 r2"));
     QCOMPARE(total.y, lastRow->y + 3 * 230); // two blank lines
     QCOMPARE(t.last().text, kFooter1);
-    QCOMPARE(t.last().x, 11000.0);
+    QCOMPARE(t.last().x, fitted(11000.0, t.last(), *log));
     QCOMPARE(t.last().y, total.y + 2 * 230);
 
     // A list without a total prints no total line.
@@ -417,7 +417,7 @@ void TestListLayout::clientListTitles()
     QCOMPARE(t[2].text, QStringLiteral("Bia"));
     QCOMPARE(t[2].y, t[1].y + 2 * 230); // the empty name keeps its line
     QCOMPARE(t[3].text, kFooter1);
-    QCOMPARE(t[3].x, 9000.0);
+    QCOMPARE(t[3].x, fitted(9000.0, t[3], *p.log()));
     const QList<PrinterEvent> esc = p.log()->events(PrinterEvent::Escape);
     QCOMPARE(esc.size(), 1);
     QCOMPARE(esc[0].block, PagePrinter::orientationBlock(1));
