@@ -29,6 +29,7 @@ QQueue<std::function<void(QWidget*)>>& modalScripts()
 
 QString g_hint = QStringLiteral(" ");
 QColor g_hintColor;
+std::function<void(const QString&, const QColor&)> g_hintObserver;
 
 // Open screens by name (also those shown without a main window, in tests).
 QHash<QString, QPointer<QWidget>>& openScreens()
@@ -36,6 +37,37 @@ QHash<QString, QPointer<QWidget>>& openScreens()
     static QHash<QString, QPointer<QWidget>> h;
     return h;
 }
+
+// Every screen is deleted on close; a close that was accepted clears the flag.
+bool isOpen(QWidget* screen) { return screen && screen->testAttribute(Qt::WA_DeleteOnClose); }
+
+// Ends a modal wait once its screen is closed. The wait cannot rely on the
+// deletion alone: a screen closed from the opener's own handler (while it
+// loads, say) is deleted only when control returns to the opener's loop.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QWidget* screen, QEventLoop* loop) : m_screen(screen), m_loop(loop)
+    {
+        screen->installEventFilter(this);
+        connect(screen, &QObject::destroyed, loop, &QEventLoop::quit);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // Whether the close was accepted is known once it has been handled.
+        if (e->type() == QEvent::Close)
+            QMetaObject::invokeMethod(
+                this, [this]() {
+                    if (!isOpen(m_screen))
+                        m_loop->quit();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+    QEventLoop* m_loop;
+};
 
 QWidget* windowOf(QWidget* screen)
 {
@@ -59,7 +91,8 @@ bool screenExists(const QString& name) { return registry().contains(name); }
 QWidget* find(const QString& name)
 {
     QPointer<QWidget> w = openScreens().value(name);
-    return w.data();
+    // A screen whose close was accepted only waits for its deletion.
+    return isOpen(w) ? w.data() : nullptr;
 }
 
 QWidget* open(const QString& name)
@@ -110,9 +143,9 @@ void openModal(const QString& name, QWidget* opener)
         auto script = modalScripts().dequeue();
         script(child);
     }
-    if (child) {
+    if (isOpen(child)) {
         QEventLoop loop;
-        QObject::connect(child, &QObject::destroyed, &loop, &QEventLoop::quit);
+        CloseWatch watch(child, &loop);
         loop.exec();
     }
     if (disabled)
@@ -141,6 +174,8 @@ void setHint(const QString& text, const QColor& color)
 {
     g_hint = text;
     g_hintColor = color;
+    if (g_hintObserver)
+        g_hintObserver(text, color);
     if (MainWindow* m = mainWindow()) {
         QLabel* msg = m->msgPanel();
         msg->setText(text);
@@ -152,6 +187,7 @@ void setHint(const QString& text, const QColor& color)
 
 QString hint() { return g_hint; }
 QColor hintColor() { return g_hintColor; }
+void setHintObserver(std::function<void(const QString&, const QColor&)> observer) { g_hintObserver = std::move(observer); }
 
 void pushModalScript(std::function<void(QWidget*)> script) { modalScripts().enqueue(std::move(script)); }
 void clearModalScripts() { modalScripts().clear(); }

@@ -36,6 +36,8 @@ QWidget* reopen(const QString& name);
 void setHint(const QString& text, const QColor& color = QColor());
 QString hint();
 QColor hintColor();
+// Tests observe every hint written, in order (start-up writes several in one call).
+void setHintObserver(std::function<void(const QString&, const QColor&)> observer);
 
 // Tests script modal screens: the next modal opening calls the script with
 // the new screen before waiting; a screen the script closes ends the wait.
