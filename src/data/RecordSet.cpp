@@ -394,6 +394,11 @@ bool RecordSet::update()
                 m_error = m_db->lastError();
                 return false;
             }
+            // Another workstation removed the row meanwhile: nothing was stored.
+            if (affected == 0) {
+                m_error = QStringLiteral("o registro foi excluído por outro usuário");
+                return false;
+            }
         }
         const size_t base = size_t(id) * size_t(n);
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)

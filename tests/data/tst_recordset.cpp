@@ -137,6 +137,17 @@ private slots:
         QCOMPARE(rs.intValue("cd_Cliente"), 2); // the next row becomes current
         QCOMPARE(t.db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE WHERE cd_Cliente = 1")).toInt(), 0);
 
+        // A row removed by another workstation is not reported as stored.
+        QVERIFY(t.db.exec(Sql("DELETE FROM CLIENTE WHERE cd_Cliente = 2")));
+        rs.moveFirst();
+        QCOMPARE(rs.intValue("cd_Cliente"), 2);
+        rs.edit();
+        rs.setValue("nm_Cliente", QStringLiteral("Fantasma"));
+        QVERIFY(!rs.update());
+        QVERIFY(!rs.error().isEmpty());
+        rs.cancelUpdate();
+        QCOMPARE(t.count("CLIENTE", Sql("nm_Cliente = ?", {QStringLiteral("Fantasma")})), 0);
+
         RecordSet ro = t.db.query(Sql("SELECT * FROM CLIENTE"));
         ro.edit();
         ro.setValue("nm_Cliente", QStringLiteral("x"));
