@@ -7,7 +7,7 @@ namespace zorva::Password {
 namespace {
 // Above libsodium's interactive floor, so that one check costs a noticeable
 // fraction of a second on an office machine.
-constexpr unsigned long long kOps = 10;
+constexpr unsigned long long kOps = 12;
 constexpr size_t kMem = 64u * 1024u * 1024u;
 
 bool ready()
