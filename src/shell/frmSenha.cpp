@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace zorva {
 
 frmSenha::frmSenha(QWidget* parent)
@@ -37,7 +39,10 @@ frmSenha::frmSenha(QWidget* parent)
     connect(ui->cmdCancelar, &QPushButton::clicked, this, []() {
         QCoreApplication::exit(0);
     });
-    setFixedSize(sizeHint());
+    // Room for a full user name of 50 characters in the large bold label.
+    ui->lblUsuario->setWordWrap(true);
+    const int width = std::max(sizeHint().width(), ui->lblUsuario->fontMetrics().averageCharWidth() * 32);
+    setFixedSize(width, sizeHint().height() + ui->lblUsuario->fontMetrics().height());
 }
 
 frmSenha::~frmSenha() = default;
