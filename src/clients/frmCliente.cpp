@@ -14,7 +14,6 @@
 #include "shell/Shell.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
@@ -39,6 +38,7 @@ std::function<QColor()> unchangedColour()
 frmCliente::frmCliente(QWidget* parent) : Screen(parent), ui(new Ui::frmCliente)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
     setObjectName(QStringLiteral("frmCliente"));
     m_backgroundHint = QStringLiteral("  ");
 
@@ -138,12 +138,6 @@ frmCliente::frmCliente(QWidget* parent) : Screen(parent), ui(new Ui::frmCliente)
 
 frmCliente::~frmCliente() = default;
 
-void frmCliente::showEvent(QShowEvent* e)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    Screen::showEvent(e);
-}
 
 void frmCliente::closeEvent(QCloseEvent* e)
 {

@@ -12,13 +12,13 @@
 #include "shell/Shell.h"
 
 #include <QItemSelectionModel>
-#include <QMdiSubWindow>
 
 namespace zorva {
 
 frmConsCliente::frmConsCliente(QWidget* parent) : Screen(parent), ui(new Ui::frmConsCliente)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
     setObjectName(QStringLiteral("frmConsCliente"));
     m_model = new ClientListModel(this);
     ui->List1->setModel(m_model);
@@ -45,12 +45,6 @@ frmConsCliente::frmConsCliente(QWidget* parent) : Screen(parent), ui(new Ui::frm
 
 frmConsCliente::~frmConsCliente() = default;
 
-void frmConsCliente::showEvent(QShowEvent* e)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    Screen::showEvent(e);
-}
 
 void frmConsCliente::load()
 {

@@ -35,7 +35,6 @@ public:
     void removeSelected();
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void load();

@@ -9,13 +9,13 @@
 #include "properties/PhotoPanelUi.h"
 #include "shell/Shell.h"
 
-#include <QMdiSubWindow>
 
 namespace zorva {
 
 frmDados::frmDados(QWidget* parent) : Screen(parent), ui(new Ui::frmDados)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
     setObjectName(QStringLiteral("frmDados"));
     setWindowTitle(QStringLiteral("Dados complementares do imóvel"));
     resize(9225 / 15, 6240 / 15);
@@ -52,15 +52,6 @@ frmDados::frmDados(QWidget* parent) : Screen(parent), ui(new Ui::frmDados)
 
 frmDados::~frmDados() = default;
 
-void frmDados::showEvent(QShowEvent* e)
-{
-    Screen::showEvent(e);
-    if (m_placed)
-        return;
-    m_placed = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-}
 
 void frmDados::showRow()
 {

@@ -22,7 +22,6 @@ public:
     PhotoPanelUi* photos() const { return m_photos; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void showRow();
@@ -32,7 +31,6 @@ private:
     RecordSet m_rs;
     int m_cdImovel = 0;
     PhotoPanelUi* m_photos = nullptr;
-    bool m_placed = false;
 };
 
 } // namespace zorva

@@ -6,13 +6,13 @@
 #include "properties/PhotoPanelUi.h"
 #include "shell/Shell.h"
 
-#include <QMdiSubWindow>
 
 namespace zorva {
 
 frmDadosFoto::frmDadosFoto(QWidget* parent) : Screen(parent), ui(new Ui::frmDadosFoto)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
     setObjectName(QStringLiteral("frmDadosFoto"));
     setWindowTitle(QStringLiteral("Dados complementares do imóvel"));
     resize(6300 / 15, 6165 / 15);
@@ -28,15 +28,6 @@ frmDadosFoto::frmDadosFoto(QWidget* parent) : Screen(parent), ui(new Ui::frmDado
 
 frmDadosFoto::~frmDadosFoto() = default;
 
-void frmDadosFoto::showEvent(QShowEvent* e)
-{
-    Screen::showEvent(e);
-    if (m_placed)
-        return;
-    m_placed = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-}
 
 ZORVA_REGISTER_SCREEN(frmDadosFoto)
 

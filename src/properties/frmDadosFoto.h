@@ -20,12 +20,10 @@ public:
     PhotoPanelUi* photos() const { return m_photos; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     std::unique_ptr<Ui::frmDadosFoto> ui;
     PhotoPanelUi* m_photos = nullptr;
-    bool m_placed = false;
 };
 
 } // namespace zorva

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
-#include <QMdiSubWindow>
 #include <QStyle>
 
 namespace zorva {
@@ -48,6 +47,7 @@ int itemCode(const QComboBox* box)
 frmImovel::frmImovel(QWidget* parent) : Screen(parent), ui(new Ui::frmImovel)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
     setObjectName(QStringLiteral("frmImovel"));
     setWindowTitle(QStringLiteral("Cadastro de Imóveis"));
     resize(9345 / 15, 5910 / 15);
@@ -132,16 +132,6 @@ int frmImovel::currentCode() const
     return m_rs.hasCurrent() ? m_rs.intValue(QStringLiteral("cd_Imovel")) : 0;
 }
 
-void frmImovel::showEvent(QShowEvent* e)
-{
-    Screen::showEvent(e);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // At the top left corner of the main window.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-}
 
 void frmImovel::fillLists()
 {

@@ -36,7 +36,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -71,7 +70,6 @@ private:
     bool m_entry = false;
     std::optional<int> m_beforeCode; // property shown before "&Novo"
     ImovelForm::Frame m_frame = ImovelForm::Frame::Aluguel;
-    bool m_placed = false;
     bool m_closed = false;
 };
 

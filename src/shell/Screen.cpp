@@ -4,6 +4,7 @@
 #include "shell/Shell.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 
 namespace zorva {
 
@@ -33,6 +34,16 @@ void Screen::closeEvent(QCloseEvent* e)
 {
     Shell::setHint(QStringLiteral(" "));
     QWidget::closeEvent(e);
+}
+
+void Screen::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_topLeft || m_placed)
+        return;
+    m_placed = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(0, 0);
 }
 
 void Screen::mouseMoveEvent(QMouseEvent* e)

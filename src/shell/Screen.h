@@ -16,15 +16,20 @@ public:
     static bool mayWrite();
     // Closes the screen's window.
     void closeScreen();
+    // Screens that open at the top left corner of the main window.
+    void setPlacedTopLeft(bool on) { m_topLeft = on; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // Hint " " when the pointer moves over the screen's background.
     void mouseMoveEvent(QMouseEvent* e) override;
     QString m_backgroundHint = QStringLiteral(" ");
 
 private:
     QList<QWidget*> m_writing;
+    bool m_topLeft = false;
+    bool m_placed = false;
 };
 
 } // namespace zorva

@@ -13,7 +13,6 @@
 #include "shell/Shell.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QStyle>
 
 namespace zorva {
@@ -27,6 +26,7 @@ const QString kCancela = QStringLiteral("&Cancela");
 frmCorretores::frmCorretores(QWidget* parent) : Screen(parent), ui(new Ui::frmCorretores)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
     setObjectName(QStringLiteral("frmCorretores"));
     m_backgroundHint = QStringLiteral("  ");
 
@@ -75,12 +75,6 @@ frmCorretores::frmCorretores(QWidget* parent) : Screen(parent), ui(new Ui::frmCo
 
 frmCorretores::~frmCorretores() = default;
 
-void frmCorretores::showEvent(QShowEvent* e)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(0, 0);
-    Screen::showEvent(e);
-}
 
 void frmCorretores::closeEvent(QCloseEvent* e)
 {
