@@ -193,14 +193,14 @@ bool RecordSet::flag(const QString& name) const
     return v.toBool();
 }
 
-bool RecordSet::sort(const QString& spec)
+bool RecordSet::sort(const QString& order)
 {
     struct Key {
         int col;
         bool desc;
     };
     QVector<Key> keys;
-    for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(QLatin1Char(' '));
         if (words.isEmpty())
             continue;

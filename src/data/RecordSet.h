@@ -75,7 +75,7 @@ public:
     QVariant valueAt(int row, int col) const;
 
     // Stable re-sort: "col", "col asc", "col desc", or several separated by ",".
-    bool sort(const QString& spec);
+    bool sort(const QString& order);
 
     // Writing back (only on record sets opened on a table).
     bool isUpdatable() const { return !m_table.isEmpty(); }

@@ -656,9 +656,9 @@ void TstGrid::sortSpecFeedsRecordSet()
     GridWidget g;
     const QVector<GridColumn> cols = {GridColumn::key(QStringLiteral("cd_Cliente")),
                                       GridColumn::text(QStringLiteral("Nome"), QStringLiteral("nm_Cliente"), 2000)};
-    const QString spec = s.sortSpec(QStringLiteral("nome"), QStringLiteral("nm_Cliente"));
-    QCOMPARE(spec, QStringLiteral("nm_Cliente asc"));
-    QVERIFY(rs.sort(spec));
+    const QString order = s.sortSpec(QStringLiteral("nome"), QStringLiteral("nm_Cliente"));
+    QCOMPARE(order, QStringLiteral("nm_Cliente asc"));
+    QVERIFY(rs.sort(order));
     g.fillFromRecordSet(rs, cols);
     QCOMPARE((QStringList{g.text(1, 1), g.text(2, 1), g.text(3, 1)}),
              (QStringList{QStringLiteral("Ana"), QStringLiteral("Bia"), QStringLiteral("Caio")}));
