@@ -150,7 +150,7 @@ void PhotoPanelUi::showCurrent()
     if (showFile(path))
         return;
     clearPicture();
-    msgBox(FotoStore::kMsgNaoEncontrada, MsgIcon::Exclamation);
+    msgBox(FotoStore::kMsgNaoEncontrada);
     // Only shown: the user stores a replacement with Captura and Atualizar.
     choose();
 }

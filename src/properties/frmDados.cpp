@@ -99,7 +99,7 @@ void frmDados::onAlterar()
         return;
     }
     ui->cmdAlterar->setEnabled(false);
-    msgBox(DetailsStore::kMsgAlteracaoOk, MsgIcon::Information);
+    msgBox(DetailsStore::kMsgAlteracaoOk);
 }
 
 ZORVA_REGISTER_SCREEN(frmDados)

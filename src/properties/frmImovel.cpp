@@ -85,22 +85,26 @@ frmImovel::frmImovel(QWidget* parent) : Screen(parent), ui(new Ui::frmImovel)
     ui->txtvalorimov->installEventFilter(this);
     ui->txtBonific->installEventFilter(this);
 
-    Inputs::hint(ui->cmdFirst, QStringLiteral("  Posiciona no primeiro imóvel do cadastro"));
-    Inputs::hint(ui->cmdPrev, QStringLiteral("  Posiciona no imóvel anterior "));
-    Inputs::hint(ui->cmdNext, QStringLiteral("  Posiciona no próximo imóvel do cadastro"));
-    Inputs::hint(ui->cmdLast, QStringLiteral("  Posiciona no ultimo imóvel"));
+    // These hints keep whatever colour the panel has (a red delete hint stays
+    // red when the pointer moves on to them).
+    const auto keepColour = []() { return Shell::hintColor(); };
+    auto plainHint = [&](QWidget* b, const QString& text) { Inputs::hint(b, [text]() { return text; }, keepColour); };
+    plainHint(ui->cmdFirst, QStringLiteral("  Posiciona no primeiro imóvel do cadastro"));
+    plainHint(ui->cmdPrev, QStringLiteral("  Posiciona no imóvel anterior "));
+    plainHint(ui->cmdNext, QStringLiteral("  Posiciona no próximo imóvel do cadastro"));
+    plainHint(ui->cmdLast, QStringLiteral("  Posiciona no ultimo imóvel"));
     Inputs::hint(ui->cmdIncluir, [this]() {
         return ui->cmdIncluir->text() == kNovo ? QStringLiteral("  Para incluir mais um imóvel")
                                                : QStringLiteral("  Confirma inclusão");
-    });
+    }, keepColour);
     Inputs::hint(ui->cmdAlterar, [this]() {
         return ui->cmdAlterar->text() == kAlterar ? QStringLiteral("  Alterar dados do imóvel")
                                                   : QStringLiteral("  Cancela inclusão");
     }, []() { return Inputs::kHintNormal; });
     Inputs::hint(ui->cmdExcluir, QStringLiteral("  Exclui dados do imóvel"), Inputs::kHintDelete);
     Inputs::hint(ui->cmdPropriet, QStringLiteral("  Acessa dados do proprietário deste imóvel"), Inputs::kHintBlue);
-    Inputs::hint(ui->cmdImprime, QStringLiteral(" Imprime os dados deste imóvel "));
-    Inputs::hint(ui->Command3D5, QStringLiteral("  Retorna à tela anterior"));
+    plainHint(ui->cmdImprime, QStringLiteral(" Imprime os dados deste imóvel "));
+    plainHint(ui->Command3D5, QStringLiteral("  Retorna à tela anterior"));
     Inputs::hintBackground(ui->fraPrincipal);
 
     connect(ui->CboFinalidade, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { applyFrames(); });
@@ -257,7 +261,7 @@ void frmImovel::showRecord()
 void frmImovel::clearForm(bool withMessage)
 {
     if (withMessage) {
-        msgBox(ImovelStore::kMsgVazio, MsgIcon::Information);
+        msgBox(ImovelStore::kMsgVazio);
         ui->cmdIncluir->setText(kNovo);
         ui->cmdExcluir->setEnabled(false);
         ui->cmdAlterar->setEnabled(false);
@@ -419,7 +423,7 @@ bool frmImovel::store(bool isNew)
         m_beforeCode.reset();
     }
     buttonsByKind();
-    msgBox(ImovelStore::kMsgGravado, MsgIcon::Information);
+    msgBox(ImovelStore::kMsgGravado);
     return true;
 }
 

@@ -155,7 +155,7 @@ void frmImovelVenda::onAlterar()
         return;
     }
     ui->cmdAlterar->setEnabled(false);
-    msgBox(DetailsStore::kMsgAlteracaoOk, MsgIcon::Information);
+    msgBox(DetailsStore::kMsgAlteracaoOk);
 }
 
 void frmImovelVenda::onExcluir()
@@ -173,7 +173,7 @@ void frmImovelVenda::onExcluir()
         return;
     }
     m_deleted = true;
-    msgBox(DetailsStore::kMsgExclusaoOk, MsgIcon::Information);
+    msgBox(DetailsStore::kMsgExclusaoOk);
 }
 
 ZORVA_REGISTER_SCREEN(frmImovelVenda)

@@ -105,6 +105,7 @@ void TestDetails::saleStoresEveryColumn()
     check(w, "cbmobil")->setChecked(false);
     button(w, "cmdAlterar")->click();
     QCOMPARE(f.seams.messages.texts(), QStringList{QStringLiteral("Alteração executada com sucesso")});
+    QCOMPARE(f.seams.messages.shown.last().icon, MsgIcon::None);
     QVERIFY(!button(w, "cmdAlterar")->isEnabled());
     RecordSet r = f.t.db.query(Sql("SELECT * FROM IMOVEL_VENDA WHERE cd_imovel = 1"));
     QCOMPARE(r.flag(QStringLiteral("exclusivo")), true);
@@ -161,6 +162,7 @@ void TestDetails::saleDeleteThenStoreFails()
     QVERIFY(f.t.db.exec(Sql("INSERT INTO FOTO (cd_imovelfoto, cd_imovel, foto) VALUES (1, 1, '/f.jpg')")));
     button(w, "cmdExcluir")->click();
     QCOMPARE(f.seams.messages.last(), QStringLiteral("Exclusão executada com sucesso"));
+    QCOMPARE(f.seams.messages.shown.last().icon, MsgIcon::None);
     QCOMPARE(f.t.count(QStringLiteral("IMOVEL_VENDA")), 0);
     QCOMPARE(f.t.count(QStringLiteral("IMOVEL")), 2);
     QCOMPARE(f.t.count(QStringLiteral("FOTO")), 1);
@@ -211,6 +213,7 @@ void TestDetails::seasonalRowAndCapacity()
     box(w, "txtCapacidade")->setText(QStringLiteral("4"));
     button(w, "cmdAlterar")->click();
     QCOMPARE(f.seams.messages.last(), QStringLiteral("Alteração executada com sucesso"));
+    QCOMPARE(f.seams.messages.shown.last().icon, MsgIcon::None);
     RecordSet r = f.t.db.query(Sql("SELECT * FROM ITEM_TEMPORADA WHERE cd_Imovel = 2"));
     QCOMPARE(r.intValue(QStringLiteral("qt_Capacidade")), 4);
     QCOMPARE(r.intValue(QStringLiteral("qt_Ventilador")), 2);

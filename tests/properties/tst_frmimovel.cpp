@@ -4,6 +4,7 @@
 #include "common/ReportEngine.h"
 #include "data/Database.h"
 #include "properties/frmImovel.h"
+#include "shell/Inputs.h"
 #include "shell/Shell.h"
 
 #include <QComboBox>
@@ -116,6 +117,7 @@ private slots:
     void dadosOpensByPurpose();
     void consultaOnlyLooks();
     void sairReopensPropertiesList();
+    void hintsAndTheirColours();
 };
 
 void TestFrmImovel::opensOnAllProperties()
@@ -250,6 +252,7 @@ void TestFrmImovel::emptySetClearsWithDefaults()
     c.gCdCliente = 9; // owns nothing
     auto* w = qobject_cast<frmImovel*>(Shell::open(QStringLiteral("frmImovel")));
     QCOMPARE(f.seams.messages.texts(), QStringList{QStringLiteral("Vazio !")});
+    QCOMPARE(f.seams.messages.shown.last().icon, MsgIcon::None);
     QCOMPARE(w->windowTitle(), QStringLiteral("IMOVEL"));
     QCOMPARE(w->counter(), 4);
     QCOMPARE(text(w, "txtbairro"), QStringLiteral("Lagoa da Conceição"));
@@ -373,6 +376,7 @@ void TestFrmImovel::newFromMenuIsStoredUnavailable()
     QCOMPARE(f.seams.messages.texts(),
              (QStringList{QStringLiteral("Imovel sem proprietário não pode estar disponível"), QStringLiteral("Ok. Gravado!")}));
     QCOMPARE(f.seams.messages.shown.first().icon, MsgIcon::Exclamation);
+    QCOMPARE(f.seams.messages.shown.last().icon, MsgIcon::None);
     QVERIFY(child<QRadioButton>(w, "opDisp_1")->isChecked());
     QCOMPARE(f.t.count(QStringLiteral("IMOVEL"), Sql("cd_Imovel = 5 AND cd_SitImovel = ?", {false})), 1);
     QCOMPARE(f.t.count(QStringLiteral("PROPRIETARIO_IMOVEL"), Sql("cd_Imovel = 5")), 0);
@@ -755,6 +759,55 @@ void TestFrmImovel::sairReopensPropertiesList()
     QCOMPARE(ctx().gCdImovel, 0);
     QCOMPARE(Shell::hint(), QStringLiteral(" "));
     QVERIFY(Shell::find(QStringLiteral("frmConsImovel")));
+}
+
+void TestFrmImovel::hintsAndTheirColours()
+{
+    Fixture f;
+    frmImovel* w = f.openMenu();
+    auto point = [](QWidget* target) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(target, &enter);
+    };
+    // Coloured hints set their colour; the others keep the colour the panel has.
+    const QList<QPair<const char*, QString>> plain{
+        {"cmdFirst", QStringLiteral("  Posiciona no primeiro imóvel do cadastro")},
+        {"cmdPrev", QStringLiteral("  Posiciona no imóvel anterior ")},
+        {"cmdNext", QStringLiteral("  Posiciona no próximo imóvel do cadastro")},
+        {"cmdLast", QStringLiteral("  Posiciona no ultimo imóvel")},
+        {"cmdIncluir", QStringLiteral("  Para incluir mais um imóvel")},
+        {"cmdImprime", QStringLiteral(" Imprime os dados deste imóvel ")},
+        {"Command3D5", QStringLiteral("  Retorna à tela anterior")},
+    };
+    for (const auto& lead : {QPair<const char*, QColor>{"cmdExcluir", Inputs::kHintDelete},
+                             QPair<const char*, QColor>{"cmdPropriet", Inputs::kHintBlue}}) {
+        for (const auto& h : plain) {
+            point(child(w, lead.first));
+            QCOMPARE(Shell::hintColor(), lead.second);
+            point(child(w, h.first));
+            QCOMPARE(Shell::hint(), h.second);
+            QCOMPARE(Shell::hintColor(), lead.second);
+        }
+    }
+    point(child(w, "cmdExcluir"));
+    QCOMPARE(Shell::hint(), QStringLiteral("  Exclui dados do imóvel"));
+    point(child(w, "cmdPropriet"));
+    QCOMPARE(Shell::hint(), QStringLiteral("  Acessa dados do proprietário deste imóvel"));
+    point(child(w, "cmdAlterar"));
+    QCOMPARE(Shell::hint(), QStringLiteral("  Alterar dados do imóvel"));
+    QCOMPARE(Shell::hintColor(), Inputs::kHintNormal);
+    click(w, "cmdIncluir");
+    point(child(w, "cmdIncluir"));
+    QCOMPARE(Shell::hint(), QStringLiteral("  Confirma inclusão"));
+    point(child(w, "cmdExcluir"));
+    point(child(w, "cmdAlterar"));
+    QCOMPARE(Shell::hint(), QStringLiteral("  Cancela inclusão"));
+    QCOMPARE(Shell::hintColor(), Inputs::kHintNormal);
+    // The background writes a blank in the window-text colour.
+    point(child(w, "cmdExcluir"));
+    point(child(w, "fraPrincipal"));
+    QCOMPARE(Shell::hint(), QStringLiteral(" "));
+    QCOMPARE(Shell::hintColor(), Inputs::kHintNormal);
 }
 
 QTEST_MAIN(TestFrmImovel)

@@ -302,6 +302,7 @@ void TestPhotos::missingFileAsksForAnother()
     f.seams.files.answers.enqueue(QString()); // the user cancels the dialog
     auto* w = f.open<frmDadosFoto>("frmDadosFoto", 1);
     QCOMPARE(f.seams.messages.texts(), QStringList{FotoStore::kMsgNaoEncontrada});
+    QCOMPARE(f.seams.messages.shown.last().icon, MsgIcon::None);
     QCOMPARE(f.seams.files.asked.size(), 1);
     QVERIFY(!pictureShown(w));
     QCOMPARE(f.fotoOf(1), gone); // nothing stored
