@@ -49,22 +49,11 @@ QWidget* makeStandIn(const char* name, Opened& seen)
     registerScreen("frmImovel", []() { return makeStandIn("frmImovel", g_imovel); })
     && registerScreen("frmInt_Compra", []() { return makeStandIn("frmInt_Compra", g_interesse); });
 
-void flush()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+void flush() { test::flushEvents(); }
 
 // Closes whatever a test left open.
-struct ScreenGuard {
-    ~ScreenGuard()
-    {
-        Shell::clearModalScripts();
-        for (const char* n : {"frmCliente", "frmConsCliente", "frmImovel", "frmInt_Compra"})
-            if (QWidget* w = Shell::find(QString::fromLatin1(n)))
-                w->close();
-        flush();
-    }
+struct ScreenGuard : test::ScreenCloser {
+    ScreenGuard() : ScreenCloser({QStringLiteral("frmCliente"), QStringLiteral("frmConsCliente"), QStringLiteral("frmImovel"), QStringLiteral("frmInt_Compra")}) {}
 };
 
 frmCliente* openClient(int kind, int estado = 0, int imovel = 0, int cliente = 0)

@@ -23,21 +23,10 @@ using namespace zorva::test;
 
 namespace {
 
-void flush()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+void flush() { test::flushEvents(); }
 
-struct ScreenGuard {
-    ~ScreenGuard()
-    {
-        Shell::clearModalScripts();
-        for (const char* n : {"frmCliente", "frmConsCliente"})
-            if (QWidget* w = Shell::find(QString::fromLatin1(n)))
-                w->close();
-        flush();
-    }
+struct ScreenGuard : test::ScreenCloser {
+    ScreenGuard() : ScreenCloser({QStringLiteral("frmCliente"), QStringLiteral("frmConsCliente")}) {}
 };
 
 // Printers that record, for the lifetime of the object.

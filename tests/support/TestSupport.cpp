@@ -2,6 +2,10 @@
 
 #include "data/Password.h"
 #include "data/Schema.h"
+#include "shell/Shell.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include <QUuid>
 
@@ -113,6 +117,35 @@ int TempDb::count(const QString& table, const Sql& where)
         s.binds = where.binds;
     }
     return db.scalar(s).toInt();
+}
+
+void flushEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+ScreenCloser::~ScreenCloser()
+{
+    Shell::clearModalScripts();
+    for (const QString& n : m_names)
+        if (QWidget* w = Shell::find(n))
+            w->close();
+    flushEvents();
+}
+
+EnvGuard::EnvGuard(const char* name, const QByteArray& value)
+    : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+{
+    qputenv(name, value);
+}
+
+EnvGuard::~EnvGuard()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
 }
 
 } // namespace zorva::test

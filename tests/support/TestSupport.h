@@ -93,4 +93,30 @@ public:
     int count(const QString& table, const Sql& where = Sql());
 };
 
+// Runs pending deletions and events.
+void flushEvents();
+
+// Drops modal scripts and closes the named screens when it goes out of scope,
+// so that a failing test leaves nothing open for the next one.
+class ScreenCloser {
+public:
+    explicit ScreenCloser(QStringList names) : m_names(std::move(names)) {}
+    ~ScreenCloser();
+
+private:
+    QStringList m_names;
+};
+
+// Sets an environment variable for the lifetime of the object.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const QByteArray& value);
+    ~EnvGuard();
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 } // namespace zorva::test

@@ -57,19 +57,10 @@ bool seedUsers(Database& db)
     return ok;
 }
 
-void flush()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+void flush() { test::flushEvents(); }
 
-struct ScreenGuard {
-    ~ScreenGuard()
-    {
-        if (QWidget* w = Shell::find(QStringLiteral("frmCorretores")))
-            w->close();
-        flush();
-    }
+struct ScreenGuard : test::ScreenCloser {
+    ScreenGuard() : ScreenCloser({QStringLiteral("frmCorretores")}) {}
 };
 
 struct PrinterGuard {
