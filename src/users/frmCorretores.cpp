@@ -123,22 +123,28 @@ void frmCorretores::reload(int code)
         m_rs.moveFirst();
 }
 
+// Empty boxes with the defaults of a new user; nothing to change, print or delete.
+void frmCorretores::clearForm()
+{
+    ui->lblCodigo->clear();
+    ui->txtNome->clear();
+    ui->txtEndereco->clear();
+    ui->txtBairro->clear();
+    ui->txtFone->clear();
+    ui->txtDtAdmissao->setText(formatDate(today()));
+    ui->cboUsuario->setCurrentIndex(-1);
+    ui->optPriv_0->setChecked(true);
+    ui->cmdAlterar->setEnabled(false);
+    ui->cmdImprime->setEnabled(false);
+    ui->cmdExcluir->setEnabled(false);
+}
+
 void frmCorretores::showCurrent()
 {
     ui->txtSenha1->clear();
     if (!m_rs.hasCurrent()) {
         m_code = 0;
-        ui->lblCodigo->clear();
-        ui->txtNome->clear();
-        ui->txtEndereco->clear();
-        ui->txtBairro->clear();
-        ui->txtFone->clear();
-        ui->txtDtAdmissao->setText(formatDate(today()));
-        ui->cboUsuario->setCurrentIndex(-1);
-        ui->optPriv_0->setChecked(true);
-        ui->cmdAlterar->setEnabled(false);
-        ui->cmdImprime->setEnabled(false);
-        ui->cmdExcluir->setEnabled(false);
+        clearForm();
         return;
     }
     m_code = m_rs.intValue(QStringLiteral("cd_Usuario"));
@@ -241,18 +247,8 @@ void frmCorretores::onIncluir()
     if (!m_inserting) {
         m_inserting = true;
         ui->cmdIncluir->setText(kIncluir);
-        ui->lblCodigo->clear();
-        ui->txtNome->clear();
-        ui->txtEndereco->clear();
-        ui->txtBairro->clear();
-        ui->txtFone->clear();
         ui->txtSenha1->clear();
-        ui->txtDtAdmissao->setText(formatDate(today()));
-        ui->cboUsuario->setCurrentIndex(-1);
-        ui->optPriv_0->setChecked(true);
-        ui->cmdAlterar->setEnabled(false);
-        ui->cmdImprime->setEnabled(false);
-        ui->cmdExcluir->setEnabled(false);
+        clearForm();
         ui->fraUsuario->setEnabled(true);
         ui->txtNome->setFocus();
         m_newCode = UsuarioStore::nextCode(*db);

@@ -30,6 +30,7 @@ private:
     void load();
     void reload(int code);
     void showCurrent();
+    void clearForm();
     void confere();
     UsuarioStore::Fields fields() const;
     bool checkDate();
