@@ -1,4 +1,5 @@
 // Record sets, statements, transactions and the dialect mapping on a real database.
+// zorva-test: both engines
 #include "TestSupport.h"
 
 #include "data/Database.h"

@@ -70,14 +70,16 @@ TempDb::TempDb()
     QString err;
     if (qEnvironmentVariable("ZORVA_TEST_ENGINE") == QLatin1String("pg")) {
         const QString base = qEnvironmentVariable("ZORVA_TEST_PG");
+        // Where the test command started a server, not reaching it is a failure.
+        const bool required = qEnvironmentVariableIntValue("ZORVA_TEST_PG_REQUIRED") == 1;
         if (base.isEmpty()) {
-            unavailable = true;
+            unavailable = !required;
             return;
         }
         pgName = QStringLiteral("zorva_t_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
         if (!pgMaintenance(base, QStringLiteral("CREATE DATABASE ") + pgName)) {
             qWarning("could not create the PostgreSQL test database");
-            unavailable = true;
+            unavailable = !required;
             return;
         }
         path = base + QLatin1Char('/') + pgName;
