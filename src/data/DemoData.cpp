@@ -1,11 +1,18 @@
 // The demonstration data set: a small agency in Florianópolis with owners,
-// tenants, guarantors and buyers, properties of every purpose, a few running
-// leases with their instalments, and users of every type.
+// tenants, guarantors and buyers, properties of every purpose, leases in
+// every state (running, ending soon, past their end, ended, with a second
+// version) with their schedules, and users of every type. Lease dates are
+// set from the day the database is created, so that the lists of leases to
+// renew and of rents due always have something to show.
 #include "data/DbCreate.h"
 
+#include "common/Dates.h"
+#include "common/Seams.h"
 #include "data/Database.h"
+#include "leases/RentSchedule.h"
 
 #include <QDate>
+#include <cmath>
 
 namespace zorva {
 
@@ -99,24 +106,32 @@ const DemoProperty kProperties[] = {
     {10, "Rua Hermann Blumenau", "45 sala 3", "Centro", 4, 3, 2, 38, 40, 1, 0, 1, 0, 0, false, true, false, false, true, false, 1700, 5, 10, false, "Retirada para reforma."},
 };
 
+// Leases, dated from the first day of the month of creation (M0).
 struct DemoLease {
-    int property;   // index+1 in kProperties
+    int property;     // index+1 in kProperties
+    int seq;          // lease number within the property
     int tenant;
-    int guarantor;
-    const char* start;
-    int months;
+    int guarantor;    // 0: a deposit instead
+    int startMonths;  // the lease started this many months before M0 ...
+    int startDay;     // ... on this day
+    int months;       // contract length
     int payDay;
+    bool currentMonth;
+    int vacatedAfterEnd; // -1 while active; else the vacating day, days after the end
+    int secondVersion;   // > 0: the terms were saved again this many days after the first save
 };
 
 const DemoLease kLeases[] = {
-    {1, 11, 19, "2026-03-01", 30, 10},
-    {2, 14, 20, "2026-02-15", 12, 5},
-    {4, 16, 21, "2025-08-01", 36, 10},
-    {6, 18, 22, "2026-05-10", 12, 10},
-    {13, 12, 23, "2026-01-01", 30, 5},
-    {15, 13, 24, "2025-12-01", 12, 15},
-    {16, 15, 19, "2026-06-20", 30, 20},
-    {18, 17, 0, "2026-09-01", 12, 10},
+    {1, 1, 17, 0, 40, 1, 24, 10, true, 2, 0},     // ended; the property was leased again
+    {1, 2, 11, 19, 9, 1, 30, 10, false, -1, 0},   // running
+    {2, 1, 14, 20, 11, 15, 12, 5, false, -1, 0},  // ends within three months
+    {4, 1, 16, 21, 38, 1, 36, 10, true, -1, 0},   // past its end, not vacated
+    {6, 1, 18, 22, 7, 10, 12, 10, false, -1, 10}, // two versions
+    {13, 1, 12, 23, 11, 1, 30, 5, true, -1, 0},   // running, "Mês corrente"
+    {15, 1, 13, 24, 30, 1, 24, 15, false, 3, 0},  // ended; available again
+    {16, 1, 15, 19, 5, 20, 30, 20, true, -1, 0},  // running
+    {18, 1, 17, 0, 3, 1, 12, 10, false, -1, 0},   // running, with a deposit
+    {3, 1, 16, 0, 26, 1, 12, 10, true, 5, 0},     // ended; available again
 };
 
 QVariant optText(const char* s) { return QString::fromUtf8(s); }
@@ -207,41 +222,66 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
             return false;
     }
 
-    // Running leases, one version each, with the monthly instalments of the
-    // whole contract; the ones due before 12/2026 are paid and passed on.
-    const QDate cutOff(2026, 12, 1);
+    // Leases with their versions and schedules, made by the rules of the
+    // lease screen. Instalments due before this month are paid and passed on.
+    const QDate day = today();
+    const QDate m0(day.year(), day.month(), 1);
     for (const DemoLease& l : kLeases) {
         const DemoProperty& p = kProperties[l.property - 1];
-        const QDate start = QDate::fromString(QString::fromLatin1(l.start), Qt::ISODate);
-        const QDate end = start.addMonths(l.months).addDays(-1);
-        const double full = p.value / (1.0 - p.bonus / 100.0);
-        if (!run(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop) VALUES (?,1,?,?,?)",
-                     {l.property, start, l.tenant, p.owner})))
+        const QDate month = m0.addMonths(-l.startMonths);
+        const QDate start(month.year(), month.month(), l.startDay);
+        const QDate end = addMonthsClipped(start, l.months);
+        const QDate vacated = l.vacatedAfterEnd >= 0 ? end.addDays(l.vacatedAfterEnd) : QDate();
+        const QDate paidBefore = vacated.isValid() ? vacated : m0;
+        const double full = std::round(p.value / (1.0 - p.bonus / 100.0) * 100) / 100;
+        if (!run(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop, dt_Desocup)"
+                     " VALUES (?,?,?,?,?,?)",
+                     {l.property, l.seq, start, l.tenant, p.owner, vacated})))
             return false;
-        if (!run(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, cd_Fiador, vl_Locacao, vl_Imovel, "
-                     "tx_Bonificacao, vl_Caucao, tx_Atraso, tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia) "
-                     "VALUES (?,1,?,?,?,?,?,?,?,?,?,?,?,?)",
-                     {l.property, start, l.guarantor, std::round(full * 100) / 100, p.value, p.bonus,
-                      l.guarantor ? 0.0 : p.value * 3, 10.0, 20.0, l.payDay, false, end,
-                      l.guarantor ? QStringLiteral("Fiança") : QStringLiteral("Caução de três aluguéis")})))
-            return false;
-        for (int i = 0; i < l.months; ++i) {
-            const QDate month = start.addMonths(i + 1);
-            const QDate due(month.year(), month.month(), std::min(l.payDay, month.daysInMonth()));
-            Sql s("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq, "
-                  "cd_Pagtoprop, dt_DataPgtoRealInq, dt_DataPgtoRealProp, dt_InicioPeriodo, dt_FimPeriodo, "
-                  "vl_aluguelInq, vl_aluguelprop, tx_Comissao, vl_Adminprop, vl_Admininq, vl_Iptuinq, vl_Iptu_prop, "
-                  "vl_Diversoinq, vl_Diversoprop) VALUES (?,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,0,0)");
-            const bool paid = due < cutOff;
-            const double admin = std::round(p.value * p.commission) / 100.0;
-            s.binds = {l.property, i + 1, start, due, paid ? 2 : 0, paid ? QVariant(2) : QVariant(),
-                       paid ? QVariant(due.addDays(-2)) : QVariant(), paid ? QVariant(due.addDays(3)) : QVariant(),
-                       paid ? QVariant(start.addMonths(i)) : QVariant(),
-                       paid ? QVariant(start.addMonths(i + 1).addDays(-1)) : QVariant(),
-                       paid ? QVariant(p.value) : QVariant(), paid ? QVariant(p.value - admin) : QVariant(),
-                       p.commission, paid ? QVariant(admin) : QVariant(), paid ? QVariant(admin) : QVariant()};
-            if (!run(s))
+
+        // The first save a few days before the start; a second one later on.
+        QList<QDate> versions{start.addDays(-3)};
+        if (l.secondVersion > 0)
+            versions << versions.first().addDays(l.secondVersion);
+        int sqPagto = 0;
+        for (int k = 0; k < versions.size(); ++k) {
+            const QDate movto = versions[k];
+            const bool inForce = k + 1 == versions.size();
+            const int guarantor = k == 0 ? l.guarantor : 24;
+            const double deposit = guarantor ? 0.0 : p.value * 3;
+            const QString guarantee = guarantor ? (k == 0 ? QStringLiteral("Fiança")
+                                                          : QStringLiteral("Fiança\nNovo fiador aprovado pelo locador"))
+                                                : QStringLiteral("Caução de três aluguéis");
+            if (!run(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, cd_Fiador, vl_Locacao, vl_Imovel, "
+                         "tx_Bonificacao, vl_Caucao, tx_Atraso, tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, "
+                         "de_Garantia) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                         {l.property, l.seq, movto, guarantor, full, p.value, p.bonus, deposit, 10.0, 20.0, l.payDay,
+                          l.currentMonth, end, guarantee})))
                 return false;
+            const RentSchedule::Terms terms{start, end, l.payDay, l.currentMonth};
+            int index = 0;
+            for (const QDate& due : RentSchedule::dueDates(terms)) {
+                // Payments are recorded on the schedule in force only.
+                const bool paid = inForce && due < paidBefore;
+                const QDate ownerDay = due.addDays(3) <= day ? due.addDays(3) : QDate();
+                const double admin = std::round(p.value * p.commission) / 100.0;
+                Sql s("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq, "
+                      "cd_Pagtoprop, dt_DataPgtoRealInq, dt_DataPgtoRealProp, dt_InicioPeriodo, dt_FimPeriodo, "
+                      "vl_aluguelInq, vl_aluguelprop, tx_Comissao, vl_Adminprop, vl_Admininq, vl_Iptuinq, vl_Iptu_prop, "
+                      "vl_Diversoinq, vl_Diversoprop) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                const QVariant none;
+                const QVariant zero = paid ? QVariant(0) : none;
+                s.binds = {l.property, l.seq, ++sqPagto, movto, due, paid ? 2 : 0, paid ? QVariant(2) : none,
+                           paid ? QVariant(due.addDays(-2)) : none, paid ? QVariant(ownerDay) : none,
+                           paid ? QVariant(addMonthsClipped(start, index)) : none,
+                           paid ? QVariant(addMonthsClipped(start, index + 1).addDays(-1)) : none,
+                           paid ? QVariant(p.value) : none, paid ? QVariant(p.value - admin) : none,
+                           paid ? QVariant(p.commission) : none, paid ? QVariant(admin) : none,
+                           paid ? QVariant(admin) : none, zero, zero, zero, zero};
+                if (!run(s))
+                    return false;
+                ++index;
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Password.h"
 #include "data/Schema.h"
+#include "leases/RentSchedule.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -895,18 +896,12 @@ private:
     // Due dates of a version's schedule, numbered on from `seq`.
     std::vector<Instalment> schedule(const LeasePlan& l, const VersionPlan& v, int& seq) const
     {
+        // The lease screen's rules, so that the register looks like one the program made.
+        const std::vector<QDate> dues = RentSchedule::dueDates(RentSchedule::Terms{l.start, v.end, l.payDay, l.currentMonth});
         std::vector<Instalment> out;
-        QDate due(l.start.year(), l.start.month(), l.payDay);
-        QDate limit = v.end;
-        if (!l.currentMonth) {
-            if (l.payDay >= l.start.day())
-                limit = limit.addMonths(1);
-            due = due.addMonths(1);
-        }
-        while (due < limit) {
+        out.reserve(dues.size());
+        for (const QDate& due : dues)
             out.push_back({++seq, due});
-            due = due.addMonths(1);
-        }
         return out;
     }
 
