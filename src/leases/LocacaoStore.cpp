@@ -327,6 +327,14 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
     Transaction tx(db);
     if (!tx.started())
         return fail();
+    // Saves on one property take turns: the write on the property's row holds
+    // a second workstation here until this one commits, so that it then sees
+    // the lease made meanwhile (SQLite already writes one transaction at a time).
+    int rows = 0;
+    if (!db.exec(Sql("UPDATE IMOVEL SET cd_Imovel = cd_Imovel WHERE cd_Imovel = ?", {cdImovel}), &rows))
+        return fail();
+    if (rows != 1)
+        return fail();
 
     // The lease: the property's active one, or a new one.
     bool ok = false;
