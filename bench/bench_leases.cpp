@@ -15,6 +15,8 @@
 #include "shell/Shell.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QElapsedTimer>
 
 using namespace zorva;
 using namespace zorva::bench;
@@ -84,22 +86,22 @@ void statementsOfASave(BenchContext& ctx, Database& db, int imovel, int owner, c
                        int sq, const QDate& reference, int firstSeq)
 {
     Transaction tx(db);
-    ctx.check(tx.started(), db.lastError());
-    ctx.check(db.exec(Sql("UPDATE IMOVEL SET cd_Imovel = cd_Imovel WHERE cd_Imovel = ?", {imovel})), db.lastError());
+    ctx.check(tx.started(), QStringLiteral("baseline 1: ") + db.lastError());
+    ctx.check(db.exec(Sql("UPDATE IMOVEL SET cd_Imovel = cd_Imovel WHERE cd_Imovel = ?", {imovel})), QStringLiteral("baseline 2: ") + db.lastError());
     RecordSet a = db.query(Sql("SELECT sq_Locacao, dt_Locacao, cd_Inquilino FROM LOCACAO WHERE cd_Imovel = ?"
                                " AND dt_Desocup IS NULL ORDER BY sq_Locacao DESC",
                                {imovel}));
-    ctx.check(a.isValid(), db.lastError());
+    ctx.check(a.isValid(), QStringLiteral("baseline 3: ") + db.lastError());
     const QDate end = correction ? day.addYears(2) : day.addYears(1);
     if (!correction) {
-        db.scalar(Sql("SELECT MAX(qt) AS qt FROM (SELECT MAX(sq_Locacao) AS qt FROM LOCACAO WHERE cd_Imovel = ?"
+        sq = 1 + db.scalar(Sql("SELECT MAX(qt) AS qt FROM (SELECT MAX(sq_Locacao) AS qt FROM LOCACAO WHERE cd_Imovel = ?"
                       " UNION ALL SELECT MAX(sq_Locacao) AS qt FROM MOV_LOCACAO WHERE cd_Imovel = ?"
                       " UNION ALL SELECT MAX(sq_Locacao) AS qt FROM ALUGUEL WHERE cd_Imovel = ?) T",
-                      {imovel, imovel, imovel}));
+                      {imovel, imovel, imovel})).toInt();
         ctx.check(db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop)"
                               " VALUES (?, ?, ?, ?, ?)",
                               {imovel, sq, day, 1, owner})),
-                  db.lastError());
+                  QStringLiteral("baseline 4: ") + db.lastError());
     }
     db.query(Sql("SELECT dt_Termino FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ?",
                  {imovel, sq, day}));
@@ -110,7 +112,7 @@ void statementsOfASave(BenchContext& ctx, Database& db, int imovel, int owner, c
                               " vl_Caucao = ?, tx_Atraso = ?, tx_Rescisao = ?, dt_DiaPagto = ?, op_Compet = ?,"
                               " dt_Termino = ?, de_Garantia = ? WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ?",
                               terms)),
-                  db.lastError());
+                  QStringLiteral("baseline 5: ") + db.lastError());
         db.query(Sql("SELECT sq_Pagto, dt_Vencimento FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
                      " AND dt_DataPgtoRealInq IS NULL AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
                      {imovel, sq}));
@@ -119,7 +121,7 @@ void statementsOfASave(BenchContext& ctx, Database& db, int imovel, int owner, c
                               " tx_Atraso, tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia, cd_Imovel,"
                               " sq_Locacao, dt_Movto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                               terms)),
-                  db.lastError());
+                  QStringLiteral("baseline 6: ") + db.lastError());
     }
     db.query(Sql("SELECT vl_Imovel, tx_Bonific FROM IMOVEL WHERE cd_Imovel = ?", {imovel}));
     db.scalar(Sql("SELECT MAX(sq_Pagto) FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?", {imovel, sq}));
@@ -132,8 +134,8 @@ void statementsOfASave(BenchContext& ctx, Database& db, int imovel, int owner, c
         ctx.check(db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento,"
                               " cd_Pagtoinq) VALUES (?, ?, ?, ?, ?, 0)",
                               {imovel, sq, firstSeq + i, day, due})),
-                  db.lastError());
-    ctx.check(tx.commit(), db.lastError());
+                  QStringLiteral("baseline 7: ") + db.lastError());
+    ctx.check(tx.commit(), QStringLiteral("baseline 8: ") + db.lastError());
 }
 
 } // namespace
@@ -239,7 +241,7 @@ ZORVA_BENCH("open lease screen, active lease")
         auto* w = qobject_cast<frmLocacao*>(Shell::open(QStringLiteral("frmLocacao")));
         QCoreApplication::processEvents();
         ctx.check(w && w->leaseNumber() > 0, QStringLiteral("no lease shown"));
-        ctx.note = QStringLiteral("%1 clients in the lists").arg(w->clientChoices());
+        ctx.note = QStringLiteral("%1 names read at opening").arg(w->clientChoices());
         Shell::close(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -260,7 +262,51 @@ ZORVA_BENCH("open lease screen, active lease")
                                        " (SELECT MAX(dt_Movto) FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?)",
                                        {code, sq, code, sq}));
         MODULE1::ContaPendentes(ctx.db, code, sq, m.date(QStringLiteral("dt_Movto")));
-        RecordSet clients = ctx.db.query(LocacaoStore::clientChoicesSql(owner));
+        RecordSet names = ctx.db.query(Sql("SELECT cd_Cliente, nm_Cliente FROM CLIENTE WHERE cd_Cliente <> ? AND"
+                                           " cd_Cliente IN (?,?) ORDER BY nm_Cliente, cd_Cliente",
+                                           {owner, l.intValue(QStringLiteral("cd_Inquilino")),
+                                            m.intValue(QStringLiteral("cd_Fiador"))}));
+        ctx.check(names.recordCount() > 0, names.error());
+    };
+}
+
+// The first turn to the tenant or guarantor list reads every client's name.
+ZORVA_BENCH("lease screen, first turn to the guarantor list")
+{
+    m.setup = [](BenchContext& ctx) {
+        quietMessages();
+        const int code = ctx.db.scalar(Sql("SELECT MIN(L.cd_Imovel) FROM LOCACAO L, PROPRIETARIO_IMOVEL P"
+                                           " WHERE L.dt_Desocup IS NULL AND P.cd_Imovel = L.cd_Imovel"))
+                             .toInt();
+        ctx.check(code > 0, QStringLiteral("no active lease"));
+        ctx.values[QStringLiteral("code")] = code;
+        ctx.values[QStringLiteral("owner")] =
+            ctx.db.scalar(Sql("SELECT MIN(cd_Cliente) FROM PROPRIETARIO_IMOVEL WHERE cd_Imovel = ?", {code}));
+    };
+    m.run = [](BenchContext& ctx) {
+        ScreenContext& c = zorva::ctx();
+        c = ScreenContext{};
+        c.gBase = &ctx.db;
+        c.gCdUsuario = 1;
+        c.gTpCliente = 2;
+        c.gCdImovel = ctx.values[QStringLiteral("code")].toInt();
+        auto* w = qobject_cast<frmLocacao*>(Shell::open(QStringLiteral("frmLocacao")));
+        QCoreApplication::processEvents();
+        ctx.check(w != nullptr, QStringLiteral("no lease screen"));
+        QElapsedTimer t;
+        t.start();
+        QFocusEvent press(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w->findChild<QWidget*>(QStringLiteral("CboFiador")), &press);
+        ctx.note = QStringLiteral("opening and reading; the reading alone %1 ms for %2 names")
+                       .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
+                       .arg(w->clientChoices());
+        ctx.check(w->clientChoices() > 1000, QStringLiteral("list not read"));
+        Shell::close(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    m.baseline = [](BenchContext& ctx) {
+        RecordSet clients = ctx.db.query(LocacaoStore::clientChoicesSql(ctx.values[QStringLiteral("owner")].toInt()));
         ctx.check(clients.recordCount() > 0, clients.error());
     };
 }

@@ -28,9 +28,8 @@ QVariant ClientChoices::data(const QModelIndex& index, int role) const
     return {};
 }
 
-bool ClientChoices::load(Database& db, int owner)
+void ClientChoices::fill(RecordSet& rs)
 {
-    RecordSet rs = db.query(LocacaoStore::clientChoicesSql(owner));
     beginResetModel();
     m_codes.clear();
     m_names.clear();
@@ -44,6 +43,32 @@ bool ClientChoices::load(Database& db, int owner)
         }
     }
     endResetModel();
+}
+
+bool ClientChoices::load(Database& db, int owner)
+{
+    RecordSet rs = db.query(LocacaoStore::clientChoicesSql(owner));
+    fill(rs);
+    m_complete = rs.isValid();
+    return rs.isValid();
+}
+
+bool ClientChoices::loadSome(Database& db, int owner, const QList<int>& codes)
+{
+    m_complete = false;
+    Sql s("SELECT cd_Cliente, nm_Cliente FROM CLIENTE WHERE cd_Cliente <> ? AND cd_Cliente IN (", {owner});
+    QStringList marks;
+    for (int c : codes) {
+        marks << QStringLiteral("?");
+        s.bind(c);
+    }
+    if (marks.isEmpty()) {
+        marks << QStringLiteral("?");
+        s.bind(0);
+    }
+    s.add(marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY nm_Cliente, cd_Cliente"));
+    RecordSet rs = db.query(s);
+    fill(rs);
     return rs.isValid();
 }
 

@@ -17,6 +17,7 @@
 namespace zorva {
 
 class Database;
+class RecordSet;
 
 // What the screen shows at opening, as text for each control.
 struct LeaseView {
@@ -61,6 +62,11 @@ public:
 
     // Loads every client except `owner`, ordered by name. False on failure.
     bool load(Database& db, int owner);
+    // Loads only the clients with these codes (the lease's tenant and
+    // guarantor), so that a screen shows its choices at once and reads the
+    // whole list when the user first turns to it.
+    bool loadSome(Database& db, int owner, const QList<int>& codes);
+    bool complete() const { return m_complete; }
     int count() const { return int(m_codes.size()); }
     int code(int row) const;
     QString name(int row) const;
@@ -68,8 +74,11 @@ public:
     int rowOf(int code) const;
 
 private:
+    void fill(RecordSet& rs);
+
     std::vector<int> m_codes;
     std::vector<QString> m_names;
+    bool m_complete = false;
 };
 
 // The boxes and choices of the screen at the moment of a save, as shown.

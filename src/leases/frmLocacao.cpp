@@ -116,10 +116,16 @@ void frmLocacao::load()
         ctx().gCdCliente = v.owner;
     ui->txtDtContrato->setText(v.dtContrato);
 
-    m_choices->load(*db, v.owner);
+    // The lists show the lease's tenant and guarantor at once; every other
+    // client is read when the user first turns to a list.
+    QList<int> shownCodes;
+    if (!m_novo)
+        shownCodes << v.tenant << v.guarantor;
+    m_choices->loadSome(*db, v.owner, shownCodes);
     for (QComboBox* box : {ui->cboCliente, ui->CboFiador}) {
         box->setModel(m_choices);
         box->setCurrentIndex(-1);
+        box->installEventFilter(this);
     }
 
     ui->lblAlugBonif->setVisible(m_novo);
@@ -198,8 +204,32 @@ void frmLocacao::leaveRentBoxes()
         ui->txtBonific->setText(formatNumber(*rate, LocacaoStore::kFmtTaxaBox));
 }
 
+void frmLocacao::ensureChoices()
+{
+    Database* db = ctx().gBase;
+    if (!db || m_choices->complete())
+        return;
+    Shell::WaitCursor wait;
+    const int tenant = chosen(ui->cboCliente);
+    const int guarantor = chosen(ui->CboFiador);
+    m_choices->load(*db, m_owner);
+    select(ui->cboCliente, tenant);
+    select(ui->CboFiador, guarantor);
+}
+
 bool frmLocacao::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == ui->cboCliente || o == ui->CboFiador) {
+        // The user turns to a list by key, mouse or Tab; the focus a window
+        // gives its first control when it opens does not count.
+        const bool turned = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress
+            || (e->type() == QEvent::FocusIn && [r = static_cast<QFocusEvent*>(e)->reason()]() {
+                   return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
+                       || r == Qt::MouseFocusReason;
+               }());
+        if (turned)
+            ensureChoices();
+    }
     if ((o == ui->txtvalorimov || o == ui->txtBonific) && e->type() == QEvent::FocusOut && !m_novo)
         leaveRentBoxes();
     if (o == ui->txtGarantia && e->type() == QEvent::FocusIn)

@@ -34,6 +34,8 @@ protected:
 
 private:
     void load();
+    // Reads every client into the lists (once).
+    void ensureChoices();
     void leaveRentBoxes();
     // Runs `check` when the box is left; a message puts the focus back.
     void checkOnLeave(QLineEdit* box, std::function<QString()> check, MsgIcon icon);

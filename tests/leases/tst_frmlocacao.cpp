@@ -181,9 +181,13 @@ void TstFrmLocacao::newLeaseScreen()
     QCOMPARE(child<QPushButton>(w, "Command3D3")->text(), QStringLiteral("&Sair"));
     QVERIFY(child<QRadioButton>(w, "optCompet_1")->isChecked());
     QCOMPARE(child<QRadioButton>(w, "optCompet_1")->text(), QStringLiteral("Mês corrente"));
-    // The owner is offered neither as tenant nor as guarantor.
+    // The owner is offered neither as tenant nor as guarantor; the names are
+    // read when the user turns to a list.
+    QCOMPARE(w->clientChoices(), 0);
     for (const char* list : {"cboCliente", "CboFiador"}) {
         auto* box = child<QComboBox>(w, list);
+        child(w, "txtDtTermino")->setFocus(Qt::TabFocusReason);
+        box->setFocus(Qt::TabFocusReason);
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->currentIndex(), -1);
         QCOMPARE(box->findText(QStringLiteral("Ana Souza")), -1);
@@ -267,6 +271,13 @@ void TstFrmLocacao::activeLeaseChangedOnALaterDay()
     QCOMPARE(child<QComboBox>(w, "cboCliente")->currentText(), QStringLiteral("Bruno Lima"));
     QVERIFY(!child<QComboBox>(w, "cboCliente")->isEnabled());
     QCOMPARE(child<QComboBox>(w, "CboFiador")->currentText(), QStringLiteral("Carla Dias"));
+    // Only the two names shown are read at opening; the whole list when the
+    // user turns to it, keeping both choices.
+    QCOMPARE(w->clientChoices(), 2);
+    child(w, "CboFiador")->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w->clientChoices(), 3);
+    QCOMPARE(child<QComboBox>(w, "CboFiador")->currentText(), QStringLiteral("Carla Dias"));
+    QCOMPARE(child<QComboBox>(w, "cboCliente")->currentText(), QStringLiteral("Bruno Lima"));
     QCOMPARE(text(w, "txtDtContrato"), QStringLiteral("01/03/2026"));
     QVERIFY(shown(w, "txtDtContrato") && !shown(w, "lbldtContrato")); // instalments still open
     QCOMPARE(text(w, "txtDtTermino"), QStringLiteral("01/03/2027"));
