@@ -58,9 +58,11 @@ QString withCrLf(const QString& value)
 const QRegularExpression& placeholderPattern()
 {
     // «name» as our templates write it (\'ab ... \'bb), as raw bytes of the
-    // code page, or as Unicode escapes (\u171? ... \u187?).
+    // code page, or as Unicode escapes with or without their fallback
+    // character (\u171? or \u171\'ab, the way word processors save them).
     static const QRegularExpression re(QString::fromLatin1(
-        R"re((?:\\'[aA][bB]|\x{00AB}|\\u171 ?\??)\s*([A-Za-z_][A-Za-z0-9_]*)\s*(?:\\'[bB][bB]|\x{00BB}|\\u187 ?\??))re"));
+        R"re((?:\\u171 ?(?:\\'[aA][bB]|\?)?|\\'[aA][bB]|\x{00AB})\s*([A-Za-z_][A-Za-z0-9_]*)\s*)re"
+        R"re((?:\\u187 ?(?:\\'[bB][bB]|\?)?|\\'[bB][bB]|\x{00BB}))re"));
     return re;
 }
 

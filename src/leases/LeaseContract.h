@@ -15,7 +15,7 @@
 //     in.dtTermino = txtDtTermino->text();
 //     in.vlContrato = lblAluguel->text();
 //     in.diaPagamento = txtDiaPgto->text();
-//     in.txBonific = <txtBonific text for the active lease, empty for a new lease>;
+//     in.txBonific = <txtBonific text for the active lease, lblBonific text for a new lease>;
 //     in.multaAtraso = txtMultaAtraso->text();
 //     in.multaRescisao = txtMultaResc->text();
 //     in.caucao = txtCaucao->text();
@@ -45,7 +45,10 @@ struct LeaseContractInput {
     QString dtTermino;    // "Término:" (history screen: the vacating date)
     QString vlContrato;   // "Contratual:"
     QString diaPagamento; // "Dia pagamento:"
-    QString txBonific;    // the bonus rate box; empty for a new lease, whose rate is a label
+    // The bonus rate as shown: the box of the active lease, or for a new lease
+    // the label that shows the rate there (left empty, every new lease's
+    // contract would print its punctuality bonus without a rate).
+    QString txBonific;
     QString multaAtraso;
     QString multaRescisao;
     QString caucao;

@@ -39,7 +39,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 const QByteArray kTemplate = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
                              "\\pard LOCAT\\'c1RIO: \\'abnm_inq\\'bb, \\u171?de_NacInq\\u187?.\\par\n"
                              "GARANTIA: \xab" "de_Garantia\xbb\\par\n"
-                             "OUTRO: \\'abcampo_desconhecido\\'bb\\par\n}";
+                             "OUTRO: \\'abcampo_desconhecido\\'bb\\par\n"
+                             "SALVO: \\u171\\'abnm_inq\\u187\\'bb.\\par\n}";
 
 ContractRecord sampleRecord()
 {
@@ -216,6 +217,7 @@ private slots:
         QVERIFY(filled.contains("LOCAT\\'c1RIO: Jos\\'e9 \\{Concei\\'e7\\'e3o\\} \\\\ Jr., Brasileira.\\par"));
         QVERIFY(filled.contains("GARANTIA: Fian\\'e7a banc\\'e1ria\\line Banco \\'c1vila S.A.\\par"));
         QVERIFY(filled.contains("OUTRO: \\'abcampo_desconhecido\\'bb")); // unknown field left to be seen
+        QVERIFY(filled.contains("SALVO: Jos\\'e9 \\{Concei\\'e7\\'e3o\\} \\\\ Jr..\\par")); // fallbacks go too
         QVERIFY(rtfBalanced(filled));
         QCOMPARE(readAll(m_templates.filePath(QStringLiteral("contrano.doc"))), kTemplate); // template untouched
 
