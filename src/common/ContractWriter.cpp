@@ -196,6 +196,26 @@ QString findContractTemplate(const QString& name, const QString& folder)
     return {};
 }
 
+QStringList listContractTemplates(const QString& folder)
+{
+    auto list = [](const QString& f) {
+        if (f.isEmpty())
+            return QStringList();
+        QStringList names;
+        // A name filter would follow the file system's case rules; ".DOC" counts everywhere.
+        for (const QString& n : QDir(f).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+            if (n.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+                names << n;
+        return names;
+    };
+    if (!folder.isEmpty())
+        return list(folder);
+    QStringList names;
+    if (QCoreApplication::instance())
+        names = list(QCoreApplication::applicationDirPath());
+    return names.isEmpty() ? list(shippedTemplateFolder()) : names;
+}
+
 bool isFillableTemplate(const QByteArray& content)
 {
     if (!content.trimmed().startsWith("{\\rtf"))

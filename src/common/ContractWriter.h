@@ -93,6 +93,12 @@ QByteArray toWindows1252(const QString& text);
 // Empty when not found.
 QString findContractTemplate(const QString& name, const QString& folder = QString());
 
+// The file names of the contract templates ("*.doc", any case) in `folder`
+// (empty: the program's folder, or the shipped templates when the program's
+// folder has none), sorted by name without regard to case: the sale screen's
+// list of models.
+QStringList listContractTemplates(const QString& folder = QString());
+
 // True when the file is an RTF document with at least one «field» placeholder.
 bool isFillableTemplate(const QByteArray& content);
 // The RTF document with every «field» placeholder naming a field of the

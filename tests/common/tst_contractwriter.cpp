@@ -182,6 +182,20 @@ private slots:
         QVERIFY(findContractTemplate(name, dir.path()).isEmpty());
     }
 
+    void templateList()
+    {
+        QTemporaryDir dir;
+        for (const char* n : {"contrano.doc", "Venda Casa.DOC", "apto.doc", "notas.txt", "contrato.docx"})
+            QVERIFY(writeFile(dir.filePath(QString::fromLatin1(n)), "x"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta.doc")));
+        QCOMPARE(listContractTemplates(dir.path()),
+                 (QStringList{QStringLiteral("apto.doc"), QStringLiteral("contrano.doc"), QStringLiteral("Venda Casa.DOC")}));
+        // A test program has no templates beside it: the shipped ones are listed.
+        QCOMPARE(listContractTemplates(),
+                 (QStringList{QStringLiteral("contrano.doc"), QStringLiteral("contrcom.doc"),
+                              QStringLiteral("contrfon.doc"), QStringLiteral("contrtem.doc")}));
+    }
+
     void rtfEscapes_data()
     {
         QTest::addColumn<QString>("value");
