@@ -6,6 +6,7 @@
 #include "common/Formats.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "leases/LeaseContract.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -340,11 +341,27 @@ void frmLocacao::onExclui()
 
 void frmLocacao::onImprime()
 {
-    const int tenant = chosen(ui->cboCliente);
-    if (tenant == 0) {
-        msgBox(LocacaoStore::kMsgLocador);
+    Database* db = ctx().gBase;
+    if (!db)
         return;
-    }
+    LeaseContractInput in;
+    in.cdImovel = m_cdImovel;
+    in.cdProp = m_owner;
+    in.cdInquilino = chosen(ui->cboCliente);
+    in.cdFiador = chosen(ui->CboFiador);
+    in.nmLocador = ui->lblProp->text();
+    in.dtContrato = ui->txtDtContrato->isHidden() ? ui->lbldtContrato->text() : ui->txtDtContrato->text();
+    in.dtTermino = ui->txtDtTermino->text();
+    in.vlContrato = ui->lblAluguel->text();
+    in.diaPagamento = ui->txtDiaPgto->text();
+    in.txBonific = m_novo ? ui->lblBonific->text() : ui->txtBonific->text();
+    in.multaAtraso = ui->txtMultaAtraso->text();
+    in.multaRescisao = ui->txtMultaResc->text();
+    in.caucao = ui->txtCaucao->text();
+    in.garantia = ui->txtGarantia->toPlainText();
+    Shell::WaitCursor wait;
+    // Messages (no tenant chosen, parties not found, no word processor) are shown there.
+    printLeaseContract(*db, in);
 }
 
 void frmLocacao::onSair() { closeScreen(); }

@@ -4,12 +4,16 @@
 // zorva-test: both engines
 #include "LeaseFixture.h"
 
+#include "common/Extenso.h"
+#include "leases/LeaseContract.h"
 #include "leases/frmLocacao.h"
 #include "shell/MainWindow.h"
 #include "shell/Screen.h"
 #include "shell/Shell.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -157,6 +161,8 @@ private slots:
     void consultaOnlyLooks();
     void propertyWithoutOwner();
     void secondWorkstationLeasedFirst();
+    void contractBeforeATenantIsChosen();
+    void contractOfTheActiveLease();
 };
 
 void TstFrmLocacao::newLeaseScreen()
@@ -505,6 +511,55 @@ void TstFrmLocacao::secondWorkstationLeasedFirst()
     QCOMPARE(f.seams.messages.texts(), QStringList{LocacaoStore::kMsgJaLocado});
     QCOMPARE(snapshot(f.db()), before);
     QCOMPARE(ctx().gEstado, 0);
+}
+
+void TstFrmLocacao::contractBeforeATenantIsChosen()
+{
+    FIXTURE(f);
+    ctx().gCaminhoWord = QStringLiteral("/usr/bin/soffice");
+    frmLocacao* w = f.open(1, 1);
+    click(w, "Command3D2");
+    QCOMPARE(f.seams.messages.texts(), QStringList{LocacaoStore::kMsgLocador});
+    QVERIFY(!QFileInfo::exists(mergeFilePath()));
+    QVERIFY(f.seams.launcher.started.isEmpty());
+}
+
+void TstFrmLocacao::contractOfTheActiveLease()
+{
+    FIXTURE(f);
+    existingLease(f.db());
+    ctx().gCaminhoWord = QStringLiteral("/usr/bin/soffice");
+    frmLocacao* w = f.open(1, 2);
+    click(w, "Command3D2");
+    QVERIFY(f.seams.messages.shown.isEmpty());
+    QFile file(mergeFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // The header line, then the values as the screen shows them, in Windows-1252.
+    const QString header = leaseContractHeaders().join(QLatin1Char('|'));
+    QStringList values{QStringLiteral("Ana Souza"), QString(), QStringLiteral("casado")};
+    for (int i = 0; i < 8; ++i)
+        values << QString();
+    values << QStringLiteral("Bruno Lima") << QString() << QStringLiteral("solteiro");
+    for (int i = 0; i < 6; ++i)
+        values << QString();
+    values << QStringLiteral("365") << QString() << QString() << QStringLiteral("Rua Bocaiúva ") << QStringLiteral("1250 ")
+           << QStringLiteral("Centro ") << QString() << QStringLiteral("01/03/2026") << QStringLiteral("01/03/2027")
+           << QStringLiteral("1.000,00") << Extenso(Money::fromInt(1000)) << QStringLiteral("10")
+           << QStringLiteral("10,00") << QStringLiteral("10,00") << QStringLiteral("Carla Dias") << QString()
+           << QStringLiteral("viúvo");
+    for (int i = 0; i < 8; ++i)
+        values << QString();
+    values << QStringLiteral("20,00") << QStringLiteral("1.000,00") << Extenso(Money::fromInt(1000))
+           << QStringLiteral("Fiança");
+    QCOMPARE(values.size(), 49);
+    const QByteArray expected = toWindows1252(header + QStringLiteral("\r\n") + values.join(QLatin1Char('|'))
+                                              + QStringLiteral("\r\n"));
+    QCOMPARE(bytes, expected);
+    QVERIFY(bytes.contains("Bocai\xfava")); // one byte for the accented letter
+    // A lease of purpose 1: the annual lease contract, opened in the word processor.
+    QCOMPARE(f.seams.launcher.started.size(), 1);
+    QCOMPARE(f.seams.launcher.started[0].first, QStringLiteral("/usr/bin/soffice"));
 }
 
 QTEST_MAIN(TstFrmLocacao)
