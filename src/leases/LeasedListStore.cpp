@@ -9,7 +9,7 @@ Sql LeasedListStore::statement()
     // The two names are told apart by their qualified aliases ("C.nm_Cliente"),
     // which the sorts use. Outer joins: a lease whose tenant, owner or property row went missing
     // still shows, with the missing names empty.
-    return Sql(QStringLiteral("SELECT A.*, C.nm_Cliente AS \"C.nm_Cliente\", D.nm_Cliente AS \"D.nm_Cliente\","
+    return Sql(QStringLiteral("SELECT A.cd_Imovel, A.sq_Locacao, A.dt_Locacao, C.nm_Cliente AS \"C.nm_Cliente\", D.nm_Cliente AS \"D.nm_Cliente\","
                               " E.de_Logradouro, E.nu_Logradouro"
                               " FROM LOCACAO A"
                               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"

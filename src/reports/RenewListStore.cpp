@@ -7,7 +7,7 @@ namespace zorva {
 
 Sql RenewListStore::statement(const QDate& today)
 {
-    return Sql(QStringLiteral("SELECT A.*, C.nm_Cliente, E.de_Logradouro, B.dt_Termino, E.nu_Logradouro"
+    return Sql(QStringLiteral("SELECT A.cd_Imovel, A.sq_Locacao, C.nm_Cliente, E.de_Logradouro, B.dt_Termino, E.nu_Logradouro"
                               " FROM LOCACAO A"
                               " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
                               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"

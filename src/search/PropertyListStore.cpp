@@ -3,6 +3,8 @@
 #include "common/Formats.h"
 #include "data/Database.h"
 
+#include <cmath>
+
 namespace zorva {
 
 PropertyListStore::Mode PropertyListStore::modeFor(bool venda, bool intCompra)
@@ -34,12 +36,49 @@ QString PropertyListStore::valueHint(Mode m)
                          : QStringLiteral("Classifica os imóveis pelo valor do aluguel");
 }
 
+namespace {
+
+// "1.234,50": what formatNumber gives for "##,###0.00" and "#,##0.00", built
+// without parsing the pattern for each of the thousands of rows.
+QString amount(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 9e14)
+        return formatNumber(v, QStringLiteral("#,##0.00"));
+    const int64_t units = Money::fromDouble(v).units();
+    const bool negative = units < 0;
+    uint64_t cents = (uint64_t(negative ? -units : units) + 50) / 100;
+    char buf[40];
+    int p = int(sizeof buf);
+    const bool zero = cents == 0;
+    buf[--p] = char('0' + cents % 10);
+    buf[--p] = char('0' + cents / 10 % 10);
+    buf[--p] = ',';
+    cents /= 100;
+    int digits = 0;
+    do {
+        if (digits && digits % 3 == 0)
+            buf[--p] = '.';
+        buf[--p] = char('0' + cents % 10);
+        cents /= 10;
+        ++digits;
+    } while (cents);
+    if (negative && !zero)
+        buf[--p] = '-';
+    return QString::fromLatin1(buf + p, qsizetype(sizeof buf) - p);
+}
+
+// The columns the list shows and sorts by: reading the whole row of a large
+// register would cost more than the list itself.
+const QString kColumns =
+    QStringLiteral("cd_Imovel, de_Logradouro, nu_Logradouro, de_Bairro, qt_Quarto, vl_Imovel, tx_Bonific");
+} // namespace
+
 Sql PropertyListStore::statement(Mode m, const InterestMatch::Criteria& criteria, bool postgres)
 {
     switch (m) {
     case Mode::Rent:
         // Ordered by code so that both engines list alike.
-        return Sql(QStringLiteral("SELECT * FROM IMOVEL"
+        return Sql(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM IMOVEL"
                                   " WHERE cd_SitImovel = ?"
                                   " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
                                   " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
@@ -47,7 +86,8 @@ Sql PropertyListStore::statement(Mode m, const InterestMatch::Criteria& criteria
                                   " ORDER BY cd_Imovel"),
                    {true});
     case Mode::Sale:
-        return Sql(QStringLiteral("SELECT * FROM IMOVEL WHERE tp_Finalidade = 4 ORDER BY cd_Imovel"));
+        return Sql(QStringLiteral("SELECT ") + kColumns
+                   + QStringLiteral(" FROM IMOVEL WHERE tp_Finalidade = 4 ORDER BY cd_Imovel"));
     case Mode::Matching:
         return InterestMatch::statement(criteria, postgres);
     }
@@ -92,6 +132,8 @@ int PropertyListStore::count() const
     return int(columns().front().size());
 }
 
+QString PropertyListStore::formatAmount(double v) { return amount(v); }
+
 QString PropertyListStore::contractRent(const QVariant& rent, const QVariant& bonus)
 {
     if (rent.isNull() || rent.toString().trimmed().isEmpty())
@@ -99,7 +141,7 @@ QString PropertyListStore::contractRent(const QVariant& rent, const QVariant& bo
     const double b = bonus.isNull() ? 0.0 : bonus.toDouble();
     if (b >= 100)
         return {};
-    return formatNumber(rent.toDouble() / (1.0 - b / 100.0), QStringLiteral("##,###0.00")) + QLatin1Char(' ');
+    return amount(rent.toDouble() / (1.0 - b / 100.0)) + QLatin1Char(' ');
 }
 
 std::vector<QStringList> PropertyListStore::columns() const
@@ -129,12 +171,11 @@ std::vector<QStringList> PropertyListStore::columns() const
         cols[3] << m_rs.valueAt(r, fRooms).toString();
         const QVariant value = m_rs.valueAt(r, fValue);
         if (sale) {
-            cols[4] << (value.isNull() ? QString() : formatNumber(value.toDouble(), QStringLiteral("#,##0.00")));
+            cols[4] << (value.isNull() ? QString() : amount(value.toDouble()));
             cols[5] << QString();
         } else {
             cols[4] << contractRent(value, m_rs.valueAt(r, fBonus));
-            cols[5] << (value.isNull() ? QString()
-                                       : formatNumber(value.toDouble(), QStringLiteral("##,###0.00")) + blank);
+            cols[5] << (value.isNull() ? QString() : amount(value.toDouble()) + blank);
         }
     }
     return cols;

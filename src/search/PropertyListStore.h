@@ -72,6 +72,8 @@ public:
     // "##,###0.00 " of rent / (1 - bonus / 100); empty when the rent is empty
     // or the bonus leaves no contract rent (100 or more).
     static QString contractRent(const QVariant& rent, const QVariant& bonus);
+    // An amount as "#,##0.00" shows it ("1.234,50").
+    static QString formatAmount(double v);
 
 private:
     RecordSet m_rs;

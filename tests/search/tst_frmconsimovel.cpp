@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "common/GridWidget.h"
+#include "common/Formats.h"
 #include "common/ListLayout.h"
 #include "common/PagePrinter.h"
 #include "search/PropertyListStore.h"
@@ -190,6 +191,7 @@ class TstFrmConsImovel : public QObject {
 private slots:
     void storeRentList();
     void storeSaleList();
+    void amountsAsTheDisplayFormat();
     void storePrintsSaleWithoutBonusColumn();
     void menuModes_data();
     void menuModes();
@@ -239,6 +241,19 @@ void TstFrmConsImovel::storeSaleList()
     QVERIFY(t.db.exec(Sql("UPDATE IMOVEL SET tp_Finalidade = 1 WHERE cd_Imovel = 5")));
     QVERIFY(s.load(t.db, PropertyListStore::Mode::Sale));
     QCOMPARE(column(s.columns(), 0), QStringList{"6"});
+}
+
+void TstFrmConsImovel::amountsAsTheDisplayFormat()
+{
+    QList<double> values{0, 0.004, 0.005, 1.005, 2.675, 999.995, 1000, 1234.5, 780000, 1234567.891, 12345678901.25,
+                         -0.004, -1.005, -2500.5};
+    for (int i = 1; i < 20000; ++i)
+        values << i * 7.3337 << 900.0 / (1.0 - (i % 97) / 100.0);
+    for (double v : values) {
+        const QString expected = formatNumber(v, QStringLiteral("##,###0.00"));
+        QCOMPARE(PropertyListStore::formatAmount(v), expected);
+        QCOMPARE(formatNumber(v, QStringLiteral("#,##0.00")), expected);
+    }
 }
 
 void TstFrmConsImovel::storePrintsSaleWithoutBonusColumn()
