@@ -1,0 +1,75 @@
+#include "leases/LeasedListStore.h"
+
+#include "data/Database.h"
+
+namespace zorva {
+
+Sql LeasedListStore::statement()
+{
+    // The two names are told apart by their qualified aliases ("C.nm_Cliente"),
+    // which the sorts use. Outer joins: a lease whose tenant, owner or property row went missing
+    // still shows, with the missing names empty.
+    return Sql(QStringLiteral("SELECT A.cd_Imovel, A.sq_Locacao, A.dt_Locacao, C.nm_Cliente AS \"C.nm_Cliente\", D.nm_Cliente AS \"D.nm_Cliente\","
+                              " E.de_Logradouro, E.nu_Logradouro"
+                              " FROM LOCACAO A"
+                              " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
+                              " LEFT JOIN CLIENTE D ON D.cd_Cliente = A.cd_Prop"
+                              " LEFT JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
+                              " WHERE A.dt_Desocup IS NULL"
+                              " ORDER BY A.dt_Locacao DESC, A.cd_Imovel, A.sq_Locacao"));
+}
+
+QStringList LeasedListStore::titles()
+{
+    return {QString(), QStringLiteral("Endereço"), QStringLiteral("Proprietário"), QStringLiteral("Inquilino"),
+            QString()};
+}
+
+QVector<int> LeasedListStore::widths() { return {1, 4250, 2300, 2300, 1}; }
+
+bool LeasedListStore::load(Database& db)
+{
+    m_rs = db.query(statement());
+    return m_rs.isValid();
+}
+
+std::vector<QStringList> LeasedListStore::columns() const
+{
+    std::vector<QStringList> cols(kCols);
+    const int n = m_rs.recordCount();
+    if (!m_rs.isValid())
+        return cols;
+    for (QStringList& c : cols)
+        c.reserve(n);
+    const int fCode = m_rs.fieldIndex(QStringLiteral("A.cd_Imovel"));
+    const int fSeq = m_rs.fieldIndex(QStringLiteral("A.sq_Locacao"));
+    const int fStreet = m_rs.fieldIndex(QStringLiteral("E.de_Logradouro"));
+    const int fNumber = m_rs.fieldIndex(QStringLiteral("E.nu_Logradouro"));
+    const int fOwner = m_rs.fieldIndex(QStringLiteral("D.nm_Cliente"));
+    const int fTenant = m_rs.fieldIndex(QStringLiteral("C.nm_Cliente"));
+    const QString blank(QLatin1Char(' '));
+    for (int r = 0; r < n; ++r) {
+        cols[0] << m_rs.valueAt(r, fCode).toString();
+        cols[1] << m_rs.valueAt(r, fStreet).toString() + blank + m_rs.valueAt(r, fNumber).toString();
+        cols[2] << m_rs.valueAt(r, fOwner).toString();
+        cols[3] << m_rs.valueAt(r, fTenant).toString();
+        cols[4] << m_rs.valueAt(r, fSeq).toString();
+    }
+    return cols;
+}
+
+TableSource LeasedListStore::table() const
+{
+    TableSource t;
+    t.append(titles());
+    const std::vector<QStringList> cols = columns();
+    for (qsizetype r = 0; r < cols.front().size(); ++r) {
+        QStringList row;
+        for (const QStringList& c : cols)
+            row << c.at(r);
+        t.append(row);
+    }
+    return t;
+}
+
+} // namespace zorva

@@ -1,0 +1,291 @@
+// zorva-test: both engines
+// The contracts to renew: the store on a small register (today 12/12/2026,
+// limit 12/03/2027), then the list inside the main window: grid sized by the
+// active leases, printed list, the lease screen, and its rebuild.
+#include "TestSupport.h"
+
+#include "common/GridWidget.h"
+#include "common/ListLayout.h"
+#include "common/PagePrinter.h"
+#include "reports/RenewListStore.h"
+#include "reports/frmContrVenc.h"
+#include "shell/MainWindow.h"
+#include "shell/Screen.h"
+#include "shell/Shell.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace zorva;
+using namespace zorva::test;
+
+namespace {
+
+void addLease(Database& db, int imovel, const QVariant& desocup, const QList<QPair<QDate, QDate>>& versions)
+{
+    QVERIFY(db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, nu_Logradouro, tp_Finalidade, cd_SitImovel)"
+                        " VALUES (?, ?, ?, 1, ?)",
+                        {imovel, QStringLiteral("Rua %1").arg(imovel), QString::number(imovel * 10), true})));
+    QVERIFY(db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop, dt_Desocup)"
+                        " VALUES (?, 1, ?, ?, 99, ?)",
+                        {imovel, versions.first().first, imovel, desocup})));
+    for (const auto& v : versions)
+        QVERIFY(db.exec(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, dt_Termino, vl_Locacao)"
+                            " VALUES (?, 1, ?, ?, 1000)",
+                            {imovel, v.first, v.second})));
+}
+
+// Listed, earliest end first: 3 (past its end), 6 (its newer version ends
+// soon), 1 (ends exactly at the limit). Not listed: 2 (a day after the
+// limit), 4 (vacated), 5 (its newer version ends late).
+void seed(Database& db)
+{
+    const QVariant open(QMetaType(QMetaType::QDate));
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)",
+                            {i, QStringLiteral("Inquilino %1").arg(i)})));
+    addLease(db, 1, open, {{QDate(2026, 3, 12), QDate(2027, 3, 12)}});
+    addLease(db, 2, open, {{QDate(2026, 3, 13), QDate(2027, 3, 13)}});
+    addLease(db, 3, open, {{QDate(2025, 10, 1), QDate(2026, 10, 1)}});
+    addLease(db, 4, QDate(2026, 11, 1), {{QDate(2025, 11, 30), QDate(2026, 11, 30)}});
+    addLease(db, 5, open, {{QDate(2025, 1, 1), QDate(2027, 1, 1)}, {QDate(2026, 6, 1), QDate(2028, 1, 1)}});
+    addLease(db, 6, open, {{QDate(2025, 1, 15), QDate(2029, 1, 15)}, {QDate(2026, 2, 1), QDate(2027, 1, 15)}});
+}
+
+QStringList gridColumn(GridWidget* g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->rows() && !g->text(r, 0).isEmpty(); ++r)
+        out << g->text(r, col);
+    return out;
+}
+
+QStringList nonEmpty(const QStringList& s)
+{
+    QStringList out;
+    for (const QString& t : s)
+        if (!t.isEmpty())
+            out << t;
+    return out;
+}
+
+struct PrinterGuard {
+    RecordingPrinterFactory factory;
+    PrinterGuard() { seams().printers = &factory; }
+    ~PrinterGuard() { seams().printers = nullptr; }
+};
+
+ScreenContext g_seen;
+int g_opened = 0;
+class LeaseStandIn : public Screen {
+public:
+    LeaseStandIn()
+    {
+        setObjectName(QStringLiteral("frmLocacao"));
+        g_seen = ctx();
+        ++g_opened;
+    }
+};
+
+struct Program {
+    SeamGuard seams;
+    TempDb t;
+    PrinterGuard printers;
+    ScreenCloser closer{{"frmLocacao", "frmContrVenc"}};
+    MainWindow w{false};
+    explicit Program(bool data = true)
+    {
+        if (data)
+            seed(t.db);
+        ctx().gCdUsuario = 1;
+        w.setBusinessMenusEnabled(true);
+        w.show();
+        g_opened = 0;
+        if (!Shell::screenExists(QStringLiteral("frmLocacao")))
+            registerScreen("frmLocacao", []() -> QWidget* { return new LeaseStandIn; });
+    }
+    ~Program() { ctx() = ScreenContext(); }
+    frmContrVenc* menu()
+    {
+        w.action(QStringLiteral("mnuRelRenovar"))->trigger();
+        return list();
+    }
+    static frmContrVenc* list() { return qobject_cast<frmContrVenc*>(Shell::find(QStringLiteral("frmContrVenc"))); }
+};
+
+void click(QWidget* w, const char* name)
+{
+    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void closeNextModalFromWithin(std::function<void(QWidget*)> before)
+{
+    Shell::pushModalScript([before](QWidget* child) {
+        QTimer::singleShot(0, child, [child, before]() {
+            if (before)
+                before(child);
+            Shell::close(child);
+        });
+    });
+}
+
+} // namespace
+
+class TstFrmContrVenc : public QObject {
+    Q_OBJECT
+private slots:
+    void storeLists();
+    void limitFollowsTheCalendar_data();
+    void limitFollowsTheCalendar();
+    void screenGrid();
+    void gridSizedByActiveLeases();
+    void emptyList();
+    void acessaOpensTheLease();
+    void rebuildWhileAcessaWaits();
+    void closingClearsFlag();
+};
+
+void TstFrmContrVenc::storeLists()
+{
+    SeamGuard seams;
+    TempDb t;
+    seed(t.db);
+    RenewListStore s;
+    QVERIFY2(s.load(t.db, QDate(2026, 12, 12)), qPrintable(s.error()));
+    QCOMPARE(s.activeCount(), 5);
+    const auto cols = s.columns();
+    QCOMPARE(cols[0], (QStringList{"3", "6", "1"}));
+    QCOMPARE(cols[1], (QStringList{"01/10/2026", "15/01/2027", "12/03/2027"}));
+    QCOMPARE(cols[2], (QStringList{"Inquilino 3", "Inquilino 6", "Inquilino 1"}));
+    QCOMPARE(cols[3], (QStringList{"Rua 3 30", "Rua 6 60", "Rua 1 10"}));
+    QCOMPARE(cols[4], (QStringList{"1", "1", "1"}));
+}
+
+void TstFrmContrVenc::limitFollowsTheCalendar_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("limit");
+    QTest::newRow("plain") << QDate(2026, 12, 12) << QDate(2027, 3, 12);
+    QTest::newRow("end of November") << QDate(2026, 11, 30) << QDate(2027, 2, 28);
+    QTest::newRow("leap year") << QDate(2027, 11, 30) << QDate(2028, 2, 29);
+}
+
+void TstFrmContrVenc::limitFollowsTheCalendar()
+{
+    QFETCH(QDate, today);
+    QTEST(RenewListStore::limit(today), "limit");
+}
+
+void TstFrmContrVenc::screenGrid()
+{
+    Program p;
+    frmContrVenc* l = p.menu();
+    QVERIFY(l);
+    QCOMPARE(l->windowTitle(), QStringLiteral("Contratos a renovar"));
+    GridWidget* g = l->grid();
+    QCOMPARE(g->rows(), 17);
+    const QStringList titles{"", "Vencto.", "Inquilino", "Endereço", ""};
+    const QList<int> widths{1, 1150, 3340, 4202, 1};
+    for (int c = 0; c < 5; ++c) {
+        QCOMPARE(g->text(0, c), titles[c]);
+        QCOMPARE(g->colWidthTwips(c), widths[c]);
+    }
+    QCOMPARE(gridColumn(g, 0), (QStringList{"3", "6", "1"}));
+    QCOMPARE(g->colAlignment(3), Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(g->currentRow(), 1);
+
+    click(l, "cmdImprimeProprietario");
+    const auto log = p.printers.factory.last();
+    QVERIFY(log && log->ended());
+    QCOMPARE(nonEmpty(log->strings()),
+             (QStringList{"CONTRATOS A RENOVAR", ListHeaders::A, "01/10/2026", "Inquilino 3", "Rua 3 30", "15/01/2027",
+                          "Inquilino 6", "Rua 6 60", "12/03/2027", "Inquilino 1", "Rua 1 10", kTitulo + "  página 1"}));
+    QCOMPARE(log->find(QStringLiteral("CONTRATOS A RENOVAR"))->x, 6000.0);
+    QCOMPARE(log->find(QStringLiteral("01/10/2026"))->x, 1800.0);
+    QCOMPARE(log->find(QStringLiteral("Inquilino 3"))->x, 4100.0);
+    QCOMPARE(log->find(QStringLiteral("Rua 3 30"))->x, 9200.0);
+    QCOMPARE(log->orientation(), PagePrinter::kLandscape);
+}
+
+void TstFrmContrVenc::gridSizedByActiveLeases()
+{
+    Program p;
+    // 15 more active leases ending far away: 20 active, 3 listed.
+    for (int i = 11; i <= 25; ++i)
+        addLease(p.t.db, i, QVariant(QMetaType(QMetaType::QDate)), {{QDate(2026, 1, 1), QDate(2030, 1, 1)}});
+    frmContrVenc* l = p.menu();
+    QCOMPARE(l->grid()->rows(), 21);
+    QCOMPARE(gridColumn(l->grid(), 0).size(), 3);
+    QVERIFY(l->grid()->text(4, 0).isEmpty());
+    click(l, "cmdImprimeProprietario");
+    // Printing stops at the first empty row.
+    QCOMPARE(nonEmpty(p.printers.factory.last()->strings()).size(), 2 + 9 + 1);
+}
+
+void TstFrmContrVenc::emptyList()
+{
+    Program p(false);
+    frmContrVenc* l = p.menu();
+    QCOMPARE(l->grid()->rows(), 17);
+    QCOMPARE(l->grid()->colAlignment(3), Qt::Alignment(Qt::AlignCenter));
+    click(l, "Command3D2");
+    QCOMPARE(g_opened, 0);
+    QVERIFY(p.seams.messages.shown.isEmpty());
+}
+
+void TstFrmContrVenc::acessaOpensTheLease()
+{
+    Program p;
+    frmContrVenc* l = p.menu();
+    l->grid()->setCurrentRow(2);
+    closeNextModalFromWithin([](QWidget*) { ctx().gEstado = 5; });
+    click(l, "Command3D2");
+    QCOMPARE(g_opened, 1);
+    QCOMPARE(g_seen.gCdImovel, 6);
+    QCOMPARE(g_seen.gSqLocacao, 1);
+    QCOMPARE(g_seen.gTpCliente, 2);
+    QCOMPARE(g_seen.gCdCliente, 0);
+    QVERIFY(g_seen.gDeContrVenc);
+    QCOMPARE(ctx().gEstado, 0);
+}
+
+void TstFrmContrVenc::rebuildWhileAcessaWaits()
+{
+    Program p;
+    frmContrVenc* l = p.menu();
+    QPointer<frmContrVenc> old = l;
+    closeNextModalFromWithin([&p](QWidget*) {
+        QVERIFY(p.t.db.exec(Sql("UPDATE LOCACAO SET dt_Desocup = ? WHERE cd_Imovel = 3", {QDate(2026, 12, 12)})));
+        ctx().gEstado = 8;
+        Shell::reopen(QStringLiteral("frmContrVenc"));
+    });
+    click(l, "Command3D2");
+    QVERIFY(old);
+    flushEvents();
+    flushEvents();
+    QVERIFY(!old);
+    frmContrVenc* now = Program::list();
+    QVERIFY(now);
+    QCOMPARE(gridColumn(now->grid(), 0), (QStringList{"6", "1"}));
+    QCOMPARE(p.w.mdiArea()->subWindowList().size(), 1);
+}
+
+void TstFrmContrVenc::closingClearsFlag()
+{
+    Program p;
+    frmContrVenc* l = p.menu();
+    ctx().gDeContrVenc = true;
+    click(l, "cmdSair");
+    flushEvents();
+    QVERIFY(!Program::list());
+    QVERIFY(!ctx().gDeContrVenc);
+}
+
+QTEST_MAIN(TstFrmContrVenc)
+#include "tst_frmcontrvenc.moc"
