@@ -196,6 +196,7 @@ void frmpagamento::load()
         return;
     }
     refresh();
+    m_listRows = m_rentSet;
     fillList(0, openingIndex(0));
 }
 
