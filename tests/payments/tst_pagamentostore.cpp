@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include "common/ReportEngine.h"
+#include "data/DbCreate.h"
 #include "payments/PagamentoCalc.h"
 #include "payments/PagamentoStore.h"
 
@@ -94,6 +95,7 @@ private slots:
     void failedInsertLeavesNothing();
     void deleteRules();
     void receiptWorkTable();
+    void demoDataShowsEveryState();
 };
 
 void TstPagamentoStore::leaseRead()
@@ -356,6 +358,37 @@ void TstPagamentoStore::receiptWorkTable()
     QVERIFY(html.contains(QStringLiteral("Recebido com atraso de dois dias, sem multa")));
     QVERIFY(html.contains(QStringLiteral("liberalidade da administradora.")));
     QVERIFY(html.contains(kTitulo.toHtmlEscaped()) || html.contains(kTitulo));
+}
+
+void TstPagamentoStore::demoDataShowsEveryState()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    QString error;
+    QVERIFY2(addDemoData(t.db, QStringLiteral("x"), &error), qPrintable(error));
+    ctx().gBase = &t.db;
+    auto count = [&](const char* where, QVariantList binds = {}) {
+        return t.count(QStringLiteral("ALUGUEL"), Sql(QString::fromLatin1(where), binds));
+    };
+    // Paid and passed on, paid with and without the bonus, not passed on, in arrears, other charges.
+    QVERIFY(count("cd_Pagtoinq = 2 AND dt_DataPgtoRealProp IS NOT NULL") > 0);
+    QVERIFY(count("cd_Pagtoinq = 1 AND dt_DataPgtoRealInq IS NOT NULL") > 0);
+    QVERIFY(count("cd_Pagtoinq <> 3 AND dt_DataPgtoRealInq IS NOT NULL AND dt_DataPgtoRealProp IS NULL") > 0);
+    QVERIFY(count("cd_Pagtoinq = 0 AND dt_DataPgtoRealInq IS NULL AND dt_Vencimento < ?", {D(12, 12, 2026)}) >= 2);
+    QCOMPARE(count("cd_Pagtoinq = 3"), 3);
+    QVERIFY(count("cd_Pagtoinq = 3 AND dt_DataPgtoRealProp IS NULL") > 0);
+    // Other-charges rows continue the lease's numbering in its version in force.
+    auto l = Store::loadLease(t.db, 4, 1);
+    QVERIFY(l);
+    QVector<PagtoRow> rent, other;
+    QVERIFY(Store::listRows(t.db, *l, false, &rent));
+    QVERIFY(Store::listRows(t.db, *l, true, &other));
+    QCOMPARE(rent.size(), 36);
+    QCOMPARE(other.size(), 2);
+    QCOMPARE(other[0].sqPagto, 37);
+    QCOMPARE(other[1].sqPagto, 38);
+    QCOMPARE(other[1].iptu[0], Money::fromDouble(95.4));
 }
 
 QTEST_GUILESS_MAIN(TstPagamentoStore)
