@@ -5,6 +5,7 @@
 #include "common/Context.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "leases/LeaseContract.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -116,7 +117,26 @@ void frmHistLocacao::onNao()
 
 void frmHistLocacao::onImprime()
 {
-    // Wired to the contract writer once it is part of the program.
+    Database* db = ctx().gBase;
+    if (!db || !m_loaded)
+        return;
+    // The contract of an ended lease ends on its vacating date.
+    LeaseContractInput in;
+    in.cdImovel = m_lease.cdImovel;
+    in.cdProp = m_lease.cdProp;
+    in.cdInquilino = m_lease.cdInquilino;
+    in.cdFiador = m_lease.cdFiador;
+    in.nmLocador = ui->lblProp->text();
+    in.dtContrato = ui->txtDtContrato->text();
+    in.dtTermino = ui->txtDtTermino->text();
+    in.vlContrato = ui->lblAluguel->text();
+    in.diaPagamento = ui->txtDiaPgto->text();
+    in.txBonific = ui->txtBonific->text();
+    in.multaAtraso = ui->txtMultaAtraso->text();
+    in.multaRescisao = ui->txtMultaResc->text();
+    in.caucao = ui->txtCaucao->text();
+    in.garantia = ui->txtGarantia->toPlainText();
+    m_contract = printLeaseContract(*db, in, LeaseContractSource::HistoryScreen);
 }
 
 ZORVA_REGISTER_SCREEN(frmHistLocacao)

@@ -2,6 +2,7 @@
 // The history record of one lease: its latest terms, read only; its contract
 // printed again with the vacating date as its end; its deletion for good by
 // a system administrator.
+#include "common/ContractWriter.h"
 #include "leases/HistLocStore.h"
 #include "shell/Screen.h"
 
@@ -20,6 +21,8 @@ public:
     ~frmHistLocacao() override;
     bool loaded() const { return m_loaded; }
     const HistLocacao& lease() const { return m_lease; }
+    // What the last "&Imprime" did.
+    const ContractResult& lastContract() const { return m_contract; }
 
 private:
     void load();
@@ -32,6 +35,7 @@ private:
     std::unique_ptr<Ui::frmHistLocacao> ui;
     HistLocacao m_lease;
     bool m_loaded = false;
+    ContractResult m_contract;
 };
 
 } // namespace zorva
