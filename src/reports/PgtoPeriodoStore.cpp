@@ -1,0 +1,98 @@
+#include "reports/PgtoPeriodoStore.h"
+
+#include "common/Dates.h"
+#include "common/Formats.h"
+#include "data/Database.h"
+
+namespace zorva {
+
+PgtoPeriodoStore::Period PgtoPeriodoStore::checkPeriod(const QString& startText, const QString& endText)
+{
+    Period p;
+    const auto start = parseTypedDate(startText);
+    if (!start) {
+        p.message = kMsgInicio;
+        p.focusBox = 1;
+        return p;
+    }
+    const auto end = parseTypedDate(endText);
+    if (!end) {
+        p.message = kMsgFim;
+        p.focusBox = 2;
+        return p;
+    }
+    if (*end < *start) {
+        p.message = kMsgOrdem;
+        p.focusBox = 2;
+        return p;
+    }
+    p.ok = true;
+    p.start = *start;
+    p.end = *end;
+    return p;
+}
+
+Sql PgtoPeriodoStore::sql(const QDate& start, const QDate& end, int kind)
+{
+    Sql s("SELECT A.cd_Imovel AS cd_Imovel, A.dt_DataPgtoRealInq AS dt_DataPgtoRealInq,"
+          " A.dt_Vencimento AS dt_Vencimento, A.vl_aluguelInq AS vl_aluguelInq, C.nm_Cliente AS nm_Cliente"
+          " FROM ALUGUEL A"
+          " JOIN LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
+          " LEFT JOIN CLIENTE C ON C.cd_Cliente = B.cd_Inquilino"
+          " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq <= ?",
+          {start, end});
+    if (kind == Aluguel)
+        s.add(QStringLiteral(" AND A.cd_Pagtoinq < 3"));
+    else if (kind == Diversos)
+        s.add(QStringLiteral(" AND A.cd_Pagtoinq = 3"));
+    s.add(QStringLiteral(" ORDER BY A.dt_DataPgtoRealInq, A.cd_Imovel, A.sq_Locacao, A.sq_Pagto"));
+    return s;
+}
+
+QString PgtoPeriodoStore::periodLine(const QString& startText, const QString& endText)
+{
+    return QStringLiteral("Período de ") + startText + QStringLiteral("  a  ") + endText;
+}
+
+bool PgtoPeriodoStore::load(Database& db, const QDate& start, const QDate& end, int kind)
+{
+    m_rs = db.query(sql(start, end, kind));
+    return m_rs.isValid();
+}
+
+ListGrid PgtoPeriodoStore::grid() const
+{
+    ListGrid g;
+    g.setColumns({QString(), QStringLiteral("Dt.Recbto"), QStringLiteral("Inquilino"), QStringLiteral("Dt.Vencto"),
+                  QStringLiteral("Valor"), QString()},
+                 {1, 1100, 3930, 1100, 1800, 1},
+                 {{}, Qt::AlignCenter, {}, Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter});
+    if (!m_rs.isValid())
+        return g;
+    const int im = m_rs.fieldIndex(QStringLiteral("cd_Imovel"));
+    const int dt = m_rs.fieldIndex(QStringLiteral("dt_DataPgtoRealInq"));
+    const int venc = m_rs.fieldIndex(QStringLiteral("dt_Vencimento"));
+    const int vl = m_rs.fieldIndex(QStringLiteral("vl_aluguelInq"));
+    const int nome = m_rs.fieldIndex(QStringLiteral("nm_Cliente"));
+    for (int r = 0; r < m_rs.recordCount(); ++r) {
+        const QVariant valor = m_rs.valueAt(r, vl);
+        g.appendRow({m_rs.valueAt(r, im).toString(), formatDate(variantDate(m_rs.valueAt(r, dt))),
+                     m_rs.valueAt(r, nome).toString(), formatDate(variantDate(m_rs.valueAt(r, venc))),
+                     valor.isNull() ? QString() : formatNumber(Money::fromVariant(valor), QStringLiteral("###,##0.00 ")),
+                     QString()});
+    }
+    return g;
+}
+
+Money PgtoPeriodoStore::total() const
+{
+    Money sum;
+    const int vl = m_rs.fieldIndex(QStringLiteral("vl_aluguelInq"));
+    for (int r = 0; r < m_rs.recordCount(); ++r)
+        sum += Money::fromVariant(m_rs.valueAt(r, vl));
+    return sum;
+}
+
+QString PgtoPeriodoStore::totalText() const { return formatNumber(total(), QStringLiteral(" ###,##0.00")); }
+
+} // namespace zorva

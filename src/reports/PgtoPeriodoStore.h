@@ -1,0 +1,54 @@
+#pragma once
+// Payments received: what tenants paid between two dates, rent payments,
+// other charges or both, with the total.
+#include "common/Money.h"
+#include "data/RecordSet.h"
+#include "data/Sql.h"
+#include "reports/ListGrid.h"
+
+#include <QDate>
+
+namespace zorva {
+
+class Database;
+
+class PgtoPeriodoStore {
+public:
+    // The options of "opções", by index.
+    enum Kind { Aluguel = 0, Diversos = 1, Todos = 2 };
+
+    static inline const QString kMsgNenhum = QStringLiteral("Nenhum pagamento recebido no período");
+    static inline const QString kMsgInicio = QStringLiteral("Data Inicial do período inválida");
+    static inline const QString kMsgFim = QStringLiteral("Data final do período inválida");
+    static inline const QString kMsgOrdem = QStringLiteral("Data final do período menor que a inicial, verifique");
+
+    // The check of the two date boxes: the first fault, with the box (1 or 2)
+    // that gets the focus; ok with the dates otherwise. Equal dates pass.
+    struct Period {
+        bool ok = false;
+        QString message;
+        int focusBox = 0;
+        QDate start;
+        QDate end;
+    };
+    static Period checkPeriod(const QString& startText, const QString& endText);
+
+    // Payments dated from `start` to `end`, both included, by payment date.
+    static Sql sql(const QDate& start, const QDate& end, int kind);
+    // "Período de dd/mm/yyyy  a  dd/mm/yyyy", the printed period line.
+    static QString periodLine(const QString& startText, const QString& endText);
+
+    bool load(Database& db, const QDate& start, const QDate& end, int kind);
+    int count() const { return m_rs.recordCount(); }
+    // Property, payment date, tenant, due date, amount, hidden empty column.
+    ListGrid grid() const;
+    Money total() const;
+    // The total label, " ###,##0.00" (" 0,00" when nothing was found).
+    QString totalText() const;
+    QString error() const { return m_rs.error(); }
+
+private:
+    RecordSet m_rs;
+};
+
+} // namespace zorva

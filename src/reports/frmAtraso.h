@@ -1,0 +1,39 @@
+#pragma once
+// Rents in arrears: sorted by due date or tenant, printed, and each row
+// opened in the payment screen with that row preselected.
+#include "common/GridWidget.h"
+#include "reports/AtrasoStore.h"
+#include "shell/Screen.h"
+
+#include <memory>
+
+namespace Ui {
+class frmAtraso;
+}
+
+namespace zorva {
+
+class frmAtraso : public Screen {
+    Q_OBJECT
+public:
+    explicit frmAtraso(QWidget* parent = nullptr);
+    ~frmAtraso() override;
+    GridWidget* grid() const;
+    int count() const { return m_store.count(); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void load();
+    void sortBy(const QString& key, const QString& column);
+    void onRecInq();
+    void onImprime();
+
+    std::unique_ptr<Ui::frmAtraso> ui;
+    AtrasoStore m_store;
+    SortState m_sort;
+};
+
+} // namespace zorva
