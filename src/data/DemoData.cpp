@@ -3,7 +3,9 @@
 // leases with their instalments, and users of every type.
 #include "data/DbCreate.h"
 
+#include "common/Seams.h"
 #include "data/Database.h"
+#include "seasonal/SeasonalDemo.h"
 
 #include <QDate>
 
@@ -264,7 +266,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return true;
+    return addSeasonalDemo(db, today(), error);
 }
 
 } // namespace zorva
