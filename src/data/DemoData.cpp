@@ -10,6 +10,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "leases/RentSchedule.h"
+#include "seasonal/SeasonalDemo.h"
 
 #include <QDate>
 #include <cmath>
@@ -344,7 +345,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return true;
+    return addSeasonalDemo(db, today(), error);
 }
 
 } // namespace zorva
