@@ -197,6 +197,12 @@ SaveResult save(Database& db, const Venda& v, bool editRow, RecordSet& sales, QS
         return fail(owners.error());
     if (!owners.hasCurrent())
         return fail(QStringLiteral("imóvel sem proprietário"));
+    // The ownership that passes is the one of the person who sells: the
+    // seller shown for a new sale, the recorded buyer when a sale is
+    // corrected. The engines return the rows in no fixed order, so "the
+    // first row" alone could hand over a co-owner's share.
+    const int from = editRow ? sales.intValue(QStringLiteral("cd_comprador")) : v.seller;
+    owners.findFirst(QStringLiteral("cd_Cliente"), from);
     owners.edit();
     owners.setValue(QStringLiteral("cd_Cliente"), v.buyer);
     if (!owners.update())
@@ -213,7 +219,7 @@ SaveResult save(Database& db, const Venda& v, bool editRow, RecordSet& sales, QS
     sales.setValue(QStringLiteral("cd_fiador"), v.guarantor);
     sales.setValue(QStringLiteral("cd_corretor"), v.broker);
     sales.setValue(QStringLiteral("vl_venda"), price->round2().toVariant());
-    sales.setValue(QStringLiteral("de_obs"), QString());
+    sales.setValue(QStringLiteral("de_obs"), QString(QLatin1String("")));
     if (!sales.update()) {
         const QString e = sales.error();
         sales.cancelUpdate();
