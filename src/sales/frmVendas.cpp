@@ -3,6 +3,7 @@
 #include "ui_frmVendas.h"
 
 #include "common/Context.h"
+#include "common/ContractWriter.h"
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "common/Seams.h"
@@ -69,7 +70,13 @@ QString& folderOverride()
 
 QString frmVendas::templateFolder()
 {
-    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    const QString program = QCoreApplication::applicationDirPath();
+    // A build run from its build tree offers the templates shipped with the sources.
+    if (VendaStore::templates(program).isEmpty())
+        return QStringLiteral(ZORVA_SOURCE_DIR "/resources/contracts");
+    return program;
 }
 
 void frmVendas::setTemplateFolder(const QString& folder) { folderOverride() = folder; }
@@ -371,10 +378,14 @@ void frmVendas::onImprime()
 
 void frmVendas::writeContract(const QString& header, const QStringList& values, const QString& modelo)
 {
-    // Filled in with the shared contract writer.
-    Q_UNUSED(header);
-    Q_UNUSED(values);
-    Q_UNUSED(modelo);
+    const QStringList names = header.split(QLatin1Char('|'));
+    ContractRecord record;
+    for (int i = 0; i < names.size(); ++i)
+        record.append({names[i], values.value(i)});
+    ContractOptions options;
+    options.window = ContractWindow::Maximised;
+    options.templateFolder = folderOverride();
+    produceContract(record, modelo, options);
 }
 
 ZORVA_REGISTER_SCREEN(frmVendas)
