@@ -71,7 +71,13 @@ inline void type(QWidget* w, const char* name, const QString& text)
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    // Letters beyond ASCII arrive as typed text, as a keyboard layout gives them.
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClicks(box, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 inline QString text(QWidget* w, const char* name)
