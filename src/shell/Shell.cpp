@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 
 namespace zorva {
 
@@ -36,6 +37,20 @@ QHash<QString, QPointer<QWidget>>& openScreens()
 {
     static QHash<QString, QPointer<QWidget>> h;
     return h;
+}
+
+// Screens whose handler waits in openModal (opener -> depth of its waits), and
+// the screens asked to be reopened meanwhile. Reopening deletes the old
+// screen, which must not happen under a handler that is still on the stack.
+QHash<QWidget*, int>& waitingOpeners()
+{
+    static QHash<QWidget*, int> h;
+    return h;
+}
+QSet<QWidget*>& reopenAfterWait()
+{
+    static QSet<QWidget*> s;
+    return s;
 }
 
 // Every screen is deleted on close; a close that was accepted clears the flag.
@@ -139,6 +154,9 @@ void openModal(const QString& name, QWidget* opener)
     QPointer<QWidget> disabled = opener ? windowOf(opener) : nullptr;
     if (disabled)
         disabled->setEnabled(false);
+    QPointer<QWidget> waiter = opener;
+    if (opener)
+        ++waitingOpeners()[opener];
     if (!modalScripts().isEmpty()) {
         auto script = modalScripts().dequeue();
         script(child);
@@ -150,6 +168,25 @@ void openModal(const QString& name, QWidget* opener)
     }
     if (disabled)
         disabled->setEnabled(true);
+    if (!opener)
+        return;
+    auto it = waitingOpeners().find(opener);
+    if (it != waitingOpeners().end() && --it.value() <= 0)
+        waitingOpeners().erase(it);
+    if (waitingOpeners().contains(opener) || !reopenAfterWait().remove(opener) || !waiter)
+        return;
+    // The rebuild asked for during the wait runs once the opener's handler
+    // has returned to the event loop.
+    const QString waiterName = openScreens().key(waiter);
+    if (waiterName.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [waiterName, waiter]() {
+            if (waiter && find(waiterName) == waiter)
+                reopen(waiterName);
+        },
+        Qt::QueuedConnection);
 }
 
 void close(QWidget* screen)
@@ -163,6 +200,12 @@ void close(QWidget* screen)
 QWidget* reopen(const QString& name)
 {
     if (QWidget* w = find(name)) {
+        // A screen whose handler waits for a modal screen is rebuilt when
+        // that handler is done: it keeps working on its own members until then.
+        if (waitingOpeners().contains(w)) {
+            reopenAfterWait().insert(w);
+            return w;
+        }
         // The old window goes away later; the new one is queried afresh now.
         openScreens().remove(name);
         close(w);

@@ -30,6 +30,9 @@ void openModal(const QString& name, QWidget* opener);
 // Closes a screen (its window in the main window).
 void close(QWidget* screen);
 // Closes the named screen if it is open and opens it afresh (lists re-query).
+// A screen whose handler is waiting in openModal is rebuilt only once that
+// handler has returned (a queued call), so the handler may go on using its
+// members; until then the call returns the screen as it is.
 QWidget* reopen(const QString& name);
 
 // Status panel `msg`.

@@ -1,0 +1,211 @@
+#include "search/frmConsImovel.h"
+
+#include "ui_frmConsImovel.h"
+
+#include "common/Context.h"
+#include "common/ListLayout.h"
+#include "common/PagePrinter.h"
+#include "common/Seams.h"
+#include "data/Database.h"
+#include "shell/Inputs.h"
+#include "shell/Shell.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace zorva {
+
+namespace {
+const QString kMsgLeitura = QStringLiteral("Problema na leitura dos imóveis - tente de novo");
+}
+
+frmConsImovel::frmConsImovel(QWidget* parent) : Screen(parent), ui(new Ui::frmConsImovel)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("frmConsImovel"));
+    setPlacedTopLeft(true);
+
+    Inputs::hint(ui->Command3D5, QStringLiteral("Classifica os imóveis pelo endereço"));
+    Inputs::hint(ui->Command3D4, QStringLiteral("Classifica os imóveis pelo número de quartos"));
+    Inputs::hint(ui->Command3D3, [this]() { return PropertyListStore::valueHint(m_store.mode()); });
+    Inputs::hint(ui->Command3D2, QStringLiteral("Acessa aos dados do imóvel"));
+    Inputs::hint(ui->Command3D1, [this]() { return PropertyListStore::goHint(m_store.mode()); });
+    Inputs::hint(ui->cmdImprimeProprietario, QStringLiteral("Imprime os dados desta tabela"));
+    Inputs::hint(ui->cmdSair, QStringLiteral("Retorna à tela anterior"));
+    Inputs::hintBackground(ui->grdImovel->viewport());
+    Inputs::hintBackground(ui->fraBotoes);
+
+    connect(ui->Command3D5, &QPushButton::clicked, this,
+            [this]() { onSort(QStringLiteral("endereco"), QStringLiteral("de_Logradouro")); });
+    connect(ui->Command3D4, &QPushButton::clicked, this,
+            [this]() { onSort(QStringLiteral("quartos"), QStringLiteral("qt_Quarto")); });
+    connect(ui->Command3D3, &QPushButton::clicked, this,
+            [this]() { onSort(QStringLiteral("valor"), QStringLiteral("vl_Imovel")); });
+    connect(ui->Command3D2, &QPushButton::clicked, this, &frmConsImovel::onAcessa);
+    connect(ui->Command3D1, &QPushButton::clicked, this, &frmConsImovel::onGo);
+    connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsImovel::onImprime);
+    connect(ui->cmdSair, &QPushButton::clicked, this, [this]() {
+        ctx().gVenda = false;
+        ctx().gIntCompra = false;
+        closeScreen();
+    });
+
+    load();
+}
+
+frmConsImovel::~frmConsImovel() = default;
+
+GridWidget* frmConsImovel::grid() const { return ui->grdImovel; }
+
+bool frmConsImovel::readCriteria(InterestMatch::Criteria* out)
+{
+    *out = {};
+    QString area, rooms, type, use, price;
+    if (ctx().gDeConsInteressado) {
+        QWidget* list = Shell::find(QStringLiteral("frmConsInteressado"));
+        auto* g = list ? list->findChild<GridWidget*>(QStringLiteral("grdImovel")) : nullptr;
+        if (!g)
+            return true;
+        const int r = g->currentRow();
+        area = g->text(r, 2);
+        rooms = g->text(r, 3);
+        type = g->text(r, 5);
+        use = g->text(r, 7);
+        price = g->text(r, 8);
+    } else {
+        QWidget* form = Shell::find(QStringLiteral("frmInt_Compra"));
+        if (!form)
+            return true;
+        auto box = [form](const char* name) {
+            auto* b = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+            return b ? b->text() : QString();
+        };
+        auto code = [form](const char* name) {
+            auto* c = form->findChild<QComboBox*>(QString::fromLatin1(name));
+            return c && c->currentIndex() >= 0 ? c->currentData().toString() : QString();
+        };
+        area = box("txtLocal");
+        rooms = box("txtQtQuartos");
+        price = box("txtValor");
+        type = code("CboTPImovel");
+        use = code("CboFinalidade");
+    }
+    QString error;
+    const std::optional<InterestMatch::Criteria> c = InterestMatch::fromTexts(area, rooms, type, use, price, &error);
+    if (!c) {
+        msgBox(error, MsgIcon::Exclamation);
+        return false;
+    }
+    *out = *c;
+    return true;
+}
+
+void frmConsImovel::load()
+{
+    Shell::WaitCursor wait;
+    const ScreenContext& c = ctx();
+    const PropertyListStore::Mode m = PropertyListStore::modeFor(c.gVenda, c.gIntCompra);
+    setWindowTitle(PropertyListStore::caption(m));
+    ui->Command3D1->setText(PropertyListStore::goCaption(m));
+
+    InterestMatch::Criteria criteria;
+    bool ok = m != PropertyListStore::Mode::Matching || readCriteria(&criteria);
+    if (ok && c.gBase) {
+        if (!m_store.load(*c.gBase, m, criteria))
+            msgBox(kMsgLeitura, MsgIcon::Critical);
+    } else {
+        // Nothing to list: the layout of the mode with an empty grid.
+        m_store.clear(m);
+    }
+    fill();
+}
+
+void frmConsImovel::fill(int currentRow)
+{
+    const PropertyListStore::Mode m = m_store.mode();
+    GridWidget* g = ui->grdImovel;
+    g->setData(PropertyListStore::titles(m), m_store.columns());
+    const QVector<int> widths = PropertyListStore::widths(m);
+    const QVector<Qt::Alignment> align = PropertyListStore::alignments();
+    for (int col = 0; col < PropertyListStore::kCols; ++col) {
+        g->setColWidthTwips(col, widths[col]);
+        g->setColAlignment(col, align[col]);
+    }
+    g->setCurrentRow(std::clamp(currentRow, 1, g->rows() - 1));
+}
+
+void frmConsImovel::onSort(const QString& key, const QString& column)
+{
+    if (m_store.isEmpty())
+        return;
+    Shell::WaitCursor wait;
+    m_store.sort(m_sort.sortSpec(key, column));
+    fill();
+}
+
+void frmConsImovel::onGo()
+{
+    GridWidget* g = ui->grdImovel;
+    const int row = g->currentRow();
+    if (g->text(row, 1).isEmpty())
+        return;
+    const int code = g->text(row, 0).toInt();
+    const bool sale = PropertyListStore::saleLayout(m_store.mode());
+    const QString screen = sale ? QStringLiteral("frmVendas") : QStringLiteral("frmLocacao");
+    // The sale and lease screens are separate modules of the program.
+    if (!Shell::screenExists(screen))
+        return;
+    ScreenContext& c = ctx();
+    c.gCdCliente = 0;
+    c.gTpCliente = 1;
+    c.gCdImovel = code;
+    c.gEstado = 0;
+    if (!sale)
+        c.gDeConsImovel = true;
+    // A rebuild asked for meanwhile waits until this handler is done
+    // (Shell::reopen), so the list below is still this one.
+    Shell::openModal(screen, this);
+    if (ctx().gEstado == 9) {
+        m_store.drop(code);
+        fill(row);
+    }
+}
+
+void frmConsImovel::onAcessa()
+{
+    GridWidget* g = ui->grdImovel;
+    const int row = g->currentRow();
+    if (g->text(row, 1).isEmpty())
+        return;
+    ScreenContext& c = ctx();
+    c.gCdCliente = 0;
+    c.gTpCliente = 1;
+    c.gCdImovel = g->text(row, 0).toInt();
+    c.gEstado = 3;
+    c.gDeConsImovel = true;
+    // The property screen rebuilds this list when it closes.
+    Shell::openModal(QStringLiteral("frmImovel"), this);
+    ctx().gEstado = 0;
+}
+
+void frmConsImovel::onImprime()
+{
+    if (m_store.isEmpty())
+        return;
+    Shell::WaitCursor wait;
+    std::unique_ptr<PagePrinter> printer = printerFactory().create();
+    if (printer)
+        printStandardList(*printer, PropertyListStore::printParams(m_store.mode()), *ui->grdImovel);
+}
+
+void frmConsImovel::closeEvent(QCloseEvent* e)
+{
+    Screen::closeEvent(e);
+    if (e->isAccepted())
+        ctx().gDeConsImovel = false;
+}
+
+ZORVA_REGISTER_SCREEN(frmConsImovel)
+
+} // namespace zorva
