@@ -60,6 +60,8 @@ private slots:
     void listShowsSortsAndPrints();
     void listOpensOneInterestAndComesBackFresh();
     void consultaOnlyLooks();
+    void procurarFromTheInterestScreen();
+    void procurarFromTheList();
 };
 
 void TstFrmIntCompra::fromClientScreenShowsTheBuyersInterests()
@@ -297,6 +299,59 @@ void TstFrmIntCompra::consultaOnlyLooks()
         QVERIFY2(child(s, b)->isHidden(), b);
     QVERIFY(child(s, "cmdImprime")->isVisible());
     QCOMPARE(count(ws.t, "INTERESSE_COMPRA"), 3);
+}
+
+namespace {
+QStringList listedCodes(QWidget* list)
+{
+    auto* g = list->findChild<GridWidget*>(QStringLiteral("grdImovel"));
+    QStringList out;
+    for (int r = 1; g && r < g->rows() && !g->text(r, 0).isEmpty(); ++r)
+        out << g->text(r, 0);
+    return out;
+}
+} // namespace
+
+void TstFrmIntCompra::procurarFromTheInterestScreen()
+{
+    Workstation ws;
+    frmInt_Compra* s = openFor(Bruno);
+    click(s, "cmdNext"); // area Cen, 2 rooms, type 3, use 1, up to 300,00
+    click(s, "cmdProcura");
+    QVERIFY(ctx().gVenda && ctx().gIntCompra);
+    QWidget* list = Shell::find(QStringLiteral("frmConsImovel"));
+    QVERIFY(list);
+    QCOMPARE(list->windowTitle(), QStringLiteral("Imóveis para vender"));
+    // Valued 250 it matches; valued 301 it does not.
+    QCOMPARE(listedCodes(list), QStringList({QString::number(Cheap)}));
+    // The fields as they stand are the criteria: a higher price finds both.
+    type(s, "txtValor", QStringLiteral("1.000,00"));
+    click(s, "cmdProcura");
+    list = Shell::find(QStringLiteral("frmConsImovel"));
+    QCOMPARE(listedCodes(list), QStringList({QString::number(Cheap), QString::number(Dear)}));
+}
+
+void TstFrmIntCompra::procurarFromTheList()
+{
+    Workstation ws;
+    frmConsInteressado* l = openList(*ws.w);
+    l->grid()->setCurrentRow(3); // Davi: Agronômica, any rooms and price, type 1, use 3
+    click(l, "Command3D2");
+    QVERIFY(ctx().gDeConsInteressado);
+    QWidget* list = Shell::find(QStringLiteral("frmConsImovel"));
+    QVERIFY(list);
+    QCOMPARE(listedCodes(list), QStringList());
+    // Only an area: every property for sale whose district contains it.
+    QVERIFY(ws.t.db.exec(Sql("UPDATE INTERESSE_COMPRA SET tp_imovel = NULL, finalidade = NULL WHERE cd_intcompra = 41")));
+    click(l, "cmdSair");
+    test::flushEvents();
+    l = openList(*ws.w);
+    l->grid()->setCurrentRow(3);
+    QCOMPARE(l->grid()->text(3, 2), QStringLiteral("Agronômica"));
+    QCOMPARE(l->grid()->text(3, 7), QString());
+    click(l, "Command3D2");
+    list = Shell::find(QStringLiteral("frmConsImovel"));
+    QCOMPARE(listedCodes(list), QStringList({QString::number(ForSale)}));
 }
 
 QTEST_MAIN(TstFrmIntCompra)

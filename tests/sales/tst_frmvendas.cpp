@@ -5,6 +5,7 @@
 #include "ScreenHelpers.h"
 
 #include "common/ContractWriter.h"
+#include "common/GridWidget.h"
 #include "sales/VendaStore.h"
 #include "sales/frmVendas.h"
 
@@ -51,6 +52,7 @@ private slots:
     void browsesRecordedSales();
     void contractIsWrittenAndOpened();
     void consultaMayNotSell();
+    void sellsFromThePropertiesForSaleList();
 };
 
 void TstFrmVendas::opensOnThePropertyForSale()
@@ -295,6 +297,47 @@ void TstFrmVendas::consultaMayNotSell()
     QVERIFY(child(s, "cmdAtualizar")->isHidden());
     QVERIFY(child(s, "cmdImprimir")->isVisible());
     QCOMPARE(count(ws.t, "VENDAS"), 0);
+}
+
+void TstFrmVendas::sellsFromThePropertiesForSaleList()
+{
+    Workstation ws;
+    ws.w->action(QStringLiteral("mnuConsVenda"))->trigger();
+    QWidget* list = Shell::find(QStringLiteral("frmConsImovel"));
+    QVERIFY(list);
+    QTest::qWaitForWindowExposed(list);
+    auto* g = list->findChild<GridWidget*>(QStringLiteral("grdImovel"));
+    QVERIFY(g);
+    auto rowOf = [](GridWidget* grid, int code) {
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->text(r, 0) == QString::number(code))
+                return r;
+        return -1;
+    };
+    const int row = rowOf(g, ForSale);
+    QVERIFY(row > 0);
+    g->setCurrentRow(row);
+    bool sold = false;
+    Shell::pushModalScript([&sold](QWidget* w) {
+        auto* s = qobject_cast<frmVendas*>(w);
+        QVERIFY(s);
+        QCOMPARE(text(s, "lblEndereco"), QStringLiteral("Av. Beira-Mar Norte"));
+        fillSale(s);
+        click(s, "cmdAtualizar");
+        sold = s->showingSale();
+        click(s, "cmdSair");
+    });
+    click(list, "Command3D1"); // "&Vender"
+    QVERIFY(sold);
+    QCOMPARE(ws.messages(), QStringList({VendaStore::kMsgConcluida}));
+    test::flushEvents();
+    // The list came back without the property just sold.
+    QWidget* again = Shell::find(QStringLiteral("frmConsImovel"));
+    QVERIFY(again);
+    auto* g2 = again->findChild<GridWidget*>(QStringLiteral("grdImovel"));
+    QCOMPARE(rowOf(g2, ForSale), -1);
+    QVERIFY(rowOf(g2, Cheap) > 0);
+    QCOMPARE(count(ws.t, "PROPRIETARIO_IMOVEL", Sql("cd_Imovel = ? AND cd_Cliente = ?", {ForSale, Bruno})), 1);
 }
 
 QTEST_MAIN(TstFrmVendas)
