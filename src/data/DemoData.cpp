@@ -4,6 +4,7 @@
 #include "data/DbCreate.h"
 
 #include "data/Database.h"
+#include "sales/SalesDemo.h"
 
 #include <QDate>
 
@@ -264,7 +265,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return true;
+    return addSalesDemoData(db, error);
 }
 
 } // namespace zorva
