@@ -10,6 +10,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "leases/RentSchedule.h"
+#include "sales/SalesDemo.h"
 #include "seasonal/SeasonalDemo.h"
 
 #include <QDate>
@@ -345,7 +346,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return addSeasonalDemo(db, today(), error);
+    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error);
 }
 
 } // namespace zorva

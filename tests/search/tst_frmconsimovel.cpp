@@ -125,11 +125,10 @@ public:
     GridWidget* grid;
 };
 
-// Registers a stand-in under the name of a screen that is not part of this build.
+// Registers a stand-in under the name of a screen, in place of the real one
+// when it is part of this build, so that the list's own behaviour is seen.
 void standInFor(const char* name)
 {
-    if (Shell::screenExists(QString::fromLatin1(name)))
-        return;
     if (qstrcmp(name, "frmConsInteressado") == 0) {
         registerScreen(name, []() -> QWidget* { return new BuyersStandIn; });
         return;
