@@ -27,7 +27,8 @@ QString SearchResults::contractRent(double rentWithBonus, double bonusRate)
 
 void SearchResults::rebuild()
 {
-    m_rows.clear();
+    for (QStringList& c : m_cols)
+        c.clear();
     if (!m_set.isValid())
         return;
     const int code = m_set.fieldIndex(QStringLiteral("cd_Imovel"));
@@ -38,30 +39,21 @@ void SearchResults::rebuild()
     const int valor = m_set.fieldIndex(QStringLiteral("vl_Imovel"));
     const int bonus = m_set.fieldIndex(QStringLiteral("tx_Bonific"));
     const int fim = m_set.fieldIndex(QStringLiteral("tp_Finalidade"));
-    m_rows.reserve(size_t(m_set.recordCount()));
+    const QString pattern = QStringLiteral("##,###0.00");
+    for (QStringList& c : m_cols)
+        c.reserve(m_set.recordCount());
     for (int r = 0; r < m_set.recordCount(); ++r) {
         const int purpose = m_set.valueAt(r, fim).toInt();
         if (purpose == 2 || purpose == 4)
             continue;
         const double rent = m_set.valueAt(r, valor).toDouble();
-        const double rate = m_set.valueAt(r, bonus).toDouble();
-        m_rows.push_back({m_set.valueAt(r, code).toString(),
-                          m_set.valueAt(r, logr).toString() + QLatin1Char(' ') + m_set.valueAt(r, num).toString(),
-                          m_set.valueAt(r, bairro).toString(), m_set.valueAt(r, quartos).toString(),
-                          contractRent(rent, rate),
-                          formatNumber(rent, QStringLiteral("##,###0.00")) + QLatin1Char(' ')});
+        m_cols[0] << m_set.valueAt(r, code).toString();
+        m_cols[1] << m_set.valueAt(r, logr).toString() + QLatin1Char(' ') + m_set.valueAt(r, num).toString();
+        m_cols[2] << m_set.valueAt(r, bairro).toString();
+        m_cols[3] << m_set.valueAt(r, quartos).toString();
+        m_cols[4] << contractRent(rent, m_set.valueAt(r, bonus).toDouble());
+        m_cols[5] << formatNumber(rent, pattern) + QLatin1Char(' ');
     }
-}
-
-std::vector<QStringList> SearchResults::columns() const
-{
-    std::vector<QStringList> cols(6);
-    for (QStringList& c : cols)
-        c.reserve(int(m_rows.size()));
-    for (const QStringList& row : m_rows)
-        for (int i = 0; i < 6; ++i)
-            cols[size_t(i)] << row[i];
-    return cols;
 }
 
 QStringList SearchResults::titles()

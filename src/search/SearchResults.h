@@ -17,15 +17,15 @@ class SearchResults {
 public:
     // Opens the statement; false when the database refused it.
     bool load(Database& db, const Sql& sql);
-    bool isEmpty() const { return m_rows.empty(); }
-    int count() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_cols[0].isEmpty(); }
+    int count() const { return int(m_cols[0].size()); }
     // Sorts by "column direction" ("qt_Quarto desc") and rebuilds the rows.
     void sort(const QString& spec);
 
     // Grid texts, one QStringList per column: code, address, district,
     // rooms, contract rent, rent with the bonus. Seasonal properties and
     // properties for sale are not listed here.
-    std::vector<QStringList> columns() const;
+    const std::vector<QStringList>& columns() const { return m_cols; }
     static QStringList titles();
     static const QVector<int>& widthsTwips();
 
@@ -38,7 +38,7 @@ public:
 private:
     void rebuild();
     RecordSet m_set;
-    std::vector<QStringList> m_rows;
+    std::vector<QStringList> m_cols = std::vector<QStringList>(6);
 };
 
 } // namespace zorva

@@ -52,15 +52,17 @@ Conditions conditions(const SearchCriteria& c, int banheiros, int quartos, bool 
                     {Dialect::likeStartsWith(c.fone)}));
     if (!c.proprietario.isEmpty()) {
         const Sql name = TextFold::startsWith(QStringLiteral("K.nm_Cliente"), c.proprietario, pg);
-        out.add(Sql(a + QStringLiteral("cd_Imovel IN (SELECT P.cd_Imovel FROM PROPRIETARIO_IMOVEL P, CLIENTE K"
+        out.add(Sql(a + QStringLiteral("cd_Imovel IN (SELECT P.cd_Imovel FROM CLIENTE K CROSS JOIN PROPRIETARIO_IMOVEL P"
                                        " WHERE P.cd_Cliente = K.cd_Cliente AND ")
                         + name.text + QLatin1Char(')'),
                     name.binds));
     }
     if (!c.inquilino.isEmpty()) {
-        // The tenant of a lease not yet vacated.
+        // The tenant of a lease not yet vacated. The names are read first
+        // (CROSS JOIN keeps that order on SQLite): the folded-name index finds
+        // a few clients, where the running leases are thousands.
         const Sql name = TextFold::startsWith(QStringLiteral("K.nm_Cliente"), c.inquilino, pg);
-        out.add(Sql(a + QStringLiteral("cd_Imovel IN (SELECT L.cd_Imovel FROM LOCACAO L, CLIENTE K"
+        out.add(Sql(a + QStringLiteral("cd_Imovel IN (SELECT L.cd_Imovel FROM CLIENTE K CROSS JOIN LOCACAO L"
                                        " WHERE L.cd_Inquilino = K.cd_Cliente AND L.dt_Desocup IS NULL AND ")
                         + name.text + QLatin1Char(')'),
                     name.binds));
@@ -184,7 +186,10 @@ SearchOutcome runSearch(Database& db, const SearchCriteria& criteria)
         out.focus = st.focusControl();
         return out;
     }
-    const RecordSet rs = db.query(st.sql);
+    // Only the first property found matters here; the list opened reads the rest.
+    Sql probe = st.sql;
+    probe.text += QStringLiteral(" LIMIT 1");
+    const RecordSet rs = db.query(probe);
     if (!rs.isValid()) {
         out.message = QString::fromUtf8(kMsgErroConsulta);
         return out;
