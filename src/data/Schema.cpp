@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "data/TextFold.h"
 
 #include "data/Database.h"
 
@@ -28,6 +29,7 @@ ColumnDef D(const char* n) { return {QString::fromUtf8(n), ColType::Double, {}};
 ColumnDef Dt(const char* n) { return {QString::fromUtf8(n), ColType::Date, {}}; }
 ColumnDef B(const char* n) { return {QString::fromUtf8(n), ColType::Bool, {}}; }
 ColumnDef T(const char* n) { return {QString::fromUtf8(n), ColType::Text, {}}; }
+IndexDef folded(const char* column) { return {{}, false, QString::fromUtf8(column)}; }
 
 QVector<TableDef> buildTables()
 {
@@ -45,7 +47,7 @@ QVector<TableDef> buildTables()
                       T("de_Profissao"), T("de_Rg"), T("de_Cgc"), T("nm_Conjuge"), T("de_RgConjuge"),
                       Dt("dt_NascConjuge")},
                      {QStringLiteral("cd_Cliente")},
-                     {{{QStringLiteral("nm_Cliente")}}}};
+                     {{{QStringLiteral("nm_Cliente")}}, folded("nm_Cliente")}};
     cliente.columns += addr("Res");
     cliente.columns += addr("Coml");
     cliente.columns << T("de_Observacao");
@@ -60,7 +62,8 @@ QVector<TableDef> buildTables()
                    M("vl_Imovel"), D("tx_Bonific"), D("tx_Comissao"), B("cd_SitImovel")},
                   {QStringLiteral("cd_Imovel")},
                   {{{QStringLiteral("tp_Finalidade"), QStringLiteral("cd_SitImovel")}},
-                   {{QStringLiteral("de_Logradouro")}}}};
+                   {{QStringLiteral("de_Logradouro")}},
+                   folded("de_Logradouro"), folded("de_Bairro"), folded("de_Cidade")}};
 
     t << TableDef{QStringLiteral("PROPRIETARIO_IMOVEL"),
                   {I("cd_Cliente"), I("cd_Imovel")},
@@ -204,6 +207,12 @@ QStringList createStatements(bool pg)
     }
     for (const TableDef& t : tables()) {
         for (const IndexDef& ix : t.indexes) {
+            if (!ix.foldedColumn.isEmpty()) {
+                out << QStringLiteral("CREATE INDEX ix_%1_%2_fold ON %3 (%4)")
+                           .arg(t.name.toLower(), ix.foldedColumn.toLower(), t.name,
+                                TextFold::foldExpr(ix.foldedColumn, pg));
+                continue;
+            }
             QString name = QStringLiteral("ix_%1_%2").arg(t.name.toLower(), ix.columns.join(QLatin1Char('_')).toLower());
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.name,

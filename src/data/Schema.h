@@ -20,6 +20,9 @@ struct ColumnDef {
 struct IndexDef {
     QStringList columns;
     bool unique = false;
+    // When set, the index is on the case- and accent-free form of this one
+    // column (TextFold), which the searches compare by prefix.
+    QString foldedColumn;
 };
 
 struct TableDef {

@@ -1,0 +1,78 @@
+#include "search/SearchResults.h"
+
+#include "common/Formats.h"
+#include "data/Database.h"
+
+namespace zorva {
+
+bool SearchResults::load(Database& db, const Sql& sql)
+{
+    m_set = db.query(sql);
+    rebuild();
+    return m_set.isValid();
+}
+
+void SearchResults::sort(const QString& spec)
+{
+    m_set.sort(spec);
+    rebuild();
+}
+
+QString SearchResults::contractRent(double rentWithBonus, double bonusRate)
+{
+    if (bonusRate >= 100)
+        return QString();
+    return formatNumber(rentWithBonus / (1 - bonusRate / 100), QStringLiteral("##,###0.00")) + QLatin1Char(' ');
+}
+
+void SearchResults::rebuild()
+{
+    for (QStringList& c : m_cols)
+        c.clear();
+    if (!m_set.isValid())
+        return;
+    const int code = m_set.fieldIndex(QStringLiteral("cd_Imovel"));
+    const int logr = m_set.fieldIndex(QStringLiteral("de_Logradouro"));
+    const int num = m_set.fieldIndex(QStringLiteral("nu_Logradouro"));
+    const int bairro = m_set.fieldIndex(QStringLiteral("de_Bairro"));
+    const int quartos = m_set.fieldIndex(QStringLiteral("qt_Quarto"));
+    const int valor = m_set.fieldIndex(QStringLiteral("vl_Imovel"));
+    const int bonus = m_set.fieldIndex(QStringLiteral("tx_Bonific"));
+    const int fim = m_set.fieldIndex(QStringLiteral("tp_Finalidade"));
+    const QString pattern = QStringLiteral("##,###0.00");
+    for (QStringList& c : m_cols)
+        c.reserve(m_set.recordCount());
+    for (int r = 0; r < m_set.recordCount(); ++r) {
+        const int purpose = m_set.valueAt(r, fim).toInt();
+        if (purpose == 2 || purpose == 4)
+            continue;
+        const double rent = m_set.valueAt(r, valor).toDouble();
+        m_cols[0] << m_set.valueAt(r, code).toString();
+        m_cols[1] << m_set.valueAt(r, logr).toString() + QLatin1Char(' ') + m_set.valueAt(r, num).toString();
+        m_cols[2] << m_set.valueAt(r, bairro).toString();
+        m_cols[3] << m_set.valueAt(r, quartos).toString();
+        m_cols[4] << contractRent(rent, m_set.valueAt(r, bonus).toDouble());
+        m_cols[5] << formatNumber(rent, pattern) + QLatin1Char(' ');
+    }
+}
+
+QStringList SearchResults::titles()
+{
+    return {QString(), QStringLiteral("Endereço"), QStringLiteral("Bairro"), QStringLiteral("Qts."),
+            QStringLiteral("$ Contrato"), QStringLiteral("$ c/bônus")};
+}
+
+const QVector<int>& SearchResults::widthsTwips()
+{
+    static const QVector<int> w = {1, 4202, 1852, 400, 1055, 1055};
+    return w;
+}
+
+Sql SearchResults::availableSql()
+{
+    return Sql("SELECT * FROM IMOVEL WHERE cd_Imovel NOT IN"
+               " (SELECT cd_Imovel FROM LOCACAO WHERE dt_Desocup IS NULL) AND cd_SitImovel = ?",
+               {true});
+}
+
+} // namespace zorva

@@ -1,0 +1,44 @@
+#pragma once
+// The list of properties a search found (for rent): the rows the results
+// grid shows, their sorts, and the statement that replaces the list after a
+// property was changed.
+#include "common/ListLayout.h"
+#include "data/RecordSet.h"
+#include "data/Sql.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace zorva {
+
+class Database;
+
+class SearchResults {
+public:
+    // Opens the statement; false when the database refused it.
+    bool load(Database& db, const Sql& sql);
+    bool isEmpty() const { return m_cols[0].isEmpty(); }
+    int count() const { return int(m_cols[0].size()); }
+    // Sorts by "column direction" ("qt_Quarto desc") and rebuilds the rows.
+    void sort(const QString& spec);
+
+    // Grid texts, one QStringList per column: code, address, district,
+    // rooms, contract rent, rent with the bonus. Seasonal properties and
+    // properties for sale are not listed here.
+    const std::vector<QStringList>& columns() const { return m_cols; }
+    static QStringList titles();
+    static const QVector<int>& widthsTwips();
+
+    // The contract rent: the rent with the bonus deducted divided by one less
+    // the bonus rate; empty when the rate leaves no contract rent (100 or more).
+    static QString contractRent(double rentWithBonus, double bonusRate);
+    // Every available property without a running lease.
+    static Sql availableSql();
+
+private:
+    void rebuild();
+    RecordSet m_set;
+    std::vector<QStringList> m_cols = std::vector<QStringList>(6);
+};
+
+} // namespace zorva
