@@ -66,8 +66,15 @@ Seams& seams()
 
 QDate today() { return seams().clock->today(); }
 
+namespace {
+int g_messagesShown = 0;
+}
+
+int messagesShown() { return g_messagesShown; }
+
 MsgAnswer msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
+    ++g_messagesShown;
     return seams().messages->show(text, title.isEmpty() ? kTitulo : title, icon, buttons);
 }
 

@@ -76,6 +76,9 @@ Seams& seams();
 QDate today();
 MsgAnswer msgBox(const QString& text, MsgIcon icon = MsgIcon::None,
                  MsgButtons buttons = MsgButtons::Ok, const QString& title = QString());
+// How many messages msgBox has shown in this run: a deferred check sees
+// whether the user was told something in the meantime.
+int messagesShown();
 std::unique_ptr<QSettings> openSettings();
 QString readSetting(const QString& section, const QString& key, const QString& def);
 void writeSetting(const QString& section, const QString& key, const QString& value);

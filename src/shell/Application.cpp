@@ -3,6 +3,7 @@
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/DbCreate.h"
+#include "shell/Desktop.h"
 #include "shell/MainWindow.h"
 #include "shell/QtSeams.h"
 #include "shell/StartUp.h"
@@ -126,7 +127,10 @@ int runApplication(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vrl"));
+    // Settings keep their own key "vrl" (see openSettings); these names are
+    // the desktop's: window class, menu entry, icon.
+    Desktop::applyIdentity();
+    Desktop::installQtTranslations();
     installInteractiveSeams();
     MainWindow w;
     w.showMaximized();

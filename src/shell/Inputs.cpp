@@ -3,16 +3,21 @@
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "common/Seams.h"
+#include "shell/Screen.h"
 #include "shell/Shell.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -75,6 +80,72 @@ void keyFilter(QLineEdit* box, std::function<bool(int)> accept)
     });
 }
 
+// Hint texts by control or background area.
+struct HintSource {
+    std::function<QString()> text;
+    std::function<QColor()> color;
+};
+
+QHash<const QWidget*, HintSource>& hintSources()
+{
+    static QHash<const QWidget*, HintSource> sources;
+    return sources;
+}
+
+void addHintSource(QWidget* w, std::function<QString()> text, std::function<QColor()> color)
+{
+    if (!hintSources().contains(w))
+        QObject::connect(w, &QObject::destroyed, [w]() { hintSources().remove(w); });
+    hintSources().insert(w, HintSource{std::move(text), std::move(color)});
+    trackHints();
+}
+
+// Writes the panel only when it changes: one pointer move reaches the widget
+// under the pointer and then, handed on, each of its parents.
+void writeHint(const QString& text, const QColor& color)
+{
+    if (text == Shell::hint() && color == Shell::hintColor())
+        return;
+    Shell::setHint(text, color);
+}
+
+// Watches every pointer move and entry in the application, so that the hint
+// always belongs to the widget actually under the pointer, whichever widget
+// (a button ignoring a move, a frame, the screen) the window system's event
+// is handed on to, and whether or not that widget tracks the mouse.
+class HintTracker : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::MouseMove && t != QEvent::Enter) || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        QWidget* under = w;
+        if (t == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            // The first widget to get a move decides; the copies handed on
+            // to its parents after it ignored the move change nothing.
+            if (m_last && m_last != w && w->isAncestorOf(m_last) && me->globalPosition() == m_lastGlobal
+                && me->timestamp() == m_lastStamp)
+                return false;
+            m_last = w;
+            m_lastGlobal = me->globalPosition();
+            m_lastStamp = me->timestamp();
+            if (QWidget* c = w->childAt(me->position().toPoint()))
+                under = c;
+        }
+        showHintFor(under);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_last;
+    QPointF m_lastGlobal;
+    quint64 m_lastStamp = 0;
+};
+
 } // namespace
 
 void selectOnFocus(QLineEdit* box)
@@ -106,7 +177,13 @@ void dateCheck(QLineEdit* box, const QString& message, std::function<bool()> whe
         if (when && !when())
             return false;
         if (!isDate(box->text())) {
-            QTimer::singleShot(0, box, [box, message]() {
+            // The message waits until the focus change is over. A button
+            // clicked to leave the box may meanwhile have checked the same
+            // date (a save) and told the user: then it is not told twice.
+            const int shown = messagesShown();
+            QTimer::singleShot(0, box, [box, message, when, shown]() {
+                if (messagesShown() != shown || !box->isVisible() || (when && !when()) || isDate(box->text()))
+                    return;
                 msgBox(message, MsgIcon::Exclamation);
                 box->setFocus(Qt::OtherFocusReason);
                 MODULE1::SelTexto(box);
@@ -138,21 +215,39 @@ void hint(QWidget* control, const QString& text, const QColor& color)
 void hint(QWidget* control, std::function<QString()> text, std::function<QColor()> color)
 {
     control->setMouseTracking(true);
-    new Filter(control, [text, color](QObject*, QEvent* e) {
-        if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
-            Shell::setHint(text(), color ? color() : QColor());
-        return false;
-    });
+    addHintSource(control, std::move(text), std::move(color));
 }
 
 void hintBackground(QWidget* area, const QString& text)
 {
     area->setMouseTracking(true);
-    new Filter(area, [area, text](QObject* o, QEvent* e) {
-        if (o == area && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter))
-            Shell::setHint(text);
-        return false;
-    });
+    addHintSource(area, [text]() { return text; }, {});
+}
+
+void trackHints()
+{
+    static QPointer<HintTracker> tracker;
+    if (tracker || !qApp)
+        return;
+    tracker = new HintTracker(qApp);
+    qApp->installEventFilter(tracker);
+}
+
+void showHintFor(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        const auto it = hintSources().constFind(w);
+        if (it != hintSources().constEnd()) {
+            writeHint(it->text(), it->color ? it->color() : QColor());
+            return;
+        }
+        if (auto* screen = qobject_cast<Screen*>(w)) {
+            writeHint(screen->backgroundHint(), QColor());
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
 }
 
 void onUserChange(QWidget* field, std::function<void()> changed)

@@ -45,6 +45,12 @@ void hint(QWidget* control, const QString& text, const QColor& color = QColor())
 void hint(QWidget* control, std::function<QString()> text, std::function<QColor()> color = {});
 // Pointer over a background (form, frame, grid) writes `text` (" " by default).
 void hintBackground(QWidget* area, const QString& text = QStringLiteral(" "));
+// The pointer over any widget writes the hint of the nearest of that widget
+// and its parents that has one: its own control hint, a background area, or
+// the screen's background hint. Installed once by the first hint or screen.
+void trackHints();
+// Writes the hint for the pointer over `widget` (as the tracker does).
+void showHintFor(QWidget* widget);
 // Calls `changed` whenever the user changes the field (typing, choosing,
 // ticking); programmatic changes made while `loading` is true do not count.
 void onUserChange(QWidget* field, std::function<void()> changed);

@@ -2,6 +2,7 @@
 
 #include "common/Context.h"
 #include "common/Seams.h"
+#include "shell/Desktop.h"
 #include "shell/Help.h"
 #include "shell/Shell.h"
 #include "shell/StartUp.h"
@@ -25,6 +26,7 @@ MainWindow::MainWindow(bool autoStart, QWidget* parent) : QMainWindow(parent), m
     g_main = this;
     setObjectName(QStringLiteral("mdi"));
     setWindowTitle(kTitulo);
+    setWindowIcon(Desktop::appIcon());
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

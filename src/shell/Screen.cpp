@@ -1,6 +1,7 @@
 #include "shell/Screen.h"
 
 #include "common/Context.h"
+#include "shell/Inputs.h"
 #include "shell/Shell.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ Screen::Screen(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
+    Inputs::trackHints();
 }
 
 bool Screen::mayWrite() { return ctx().podeAlterar(); }
@@ -44,12 +46,6 @@ void Screen::showEvent(QShowEvent* e)
     m_placed = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->move(0, 0);
-}
-
-void Screen::mouseMoveEvent(QMouseEvent* e)
-{
-    Shell::setHint(m_backgroundHint);
-    QWidget::mouseMoveEvent(e);
 }
 
 } // namespace zorva

@@ -18,12 +18,14 @@ public:
     void closeScreen();
     // Screens that open at the top left corner of the main window.
     void setPlacedTopLeft(bool on) { m_topLeft = on; }
+    // What the status panel shows while the pointer is over the screen's
+    // background or over a control that has no hint of its own.
+    QString backgroundHint() const { return m_backgroundHint; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     // Hint " " when the pointer moves over the screen's background.
-    void mouseMoveEvent(QMouseEvent* e) override;
     QString m_backgroundHint = QStringLiteral(" ");
 
 private:

@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 
+#include "shell/Desktop.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -130,12 +131,13 @@ QWidget* open(const QString& name)
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowIcon(Desktop::appIcon());
     openScreens().insert(name, w);
     if (MainWindow* m = mainWindow()) {
         QMdiSubWindow* sub = m->mdiArea()->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(w->windowTitle());
-        sub->setWindowIcon(QIcon());
+        sub->setWindowIcon(Desktop::appIcon());
         QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
         QObject::connect(w, &QObject::destroyed, sub, [sub]() { sub->close(); });
         sub->show();
