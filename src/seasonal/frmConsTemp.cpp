@@ -34,6 +34,7 @@ frmConsTemp::frmConsTemp(QWidget* parent) : Screen(parent), ui(new Ui::frmConsTe
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmConsTemp"));
     setWindowTitle(QStringLiteral("Locação de Temporada"));
+    resize(980, 680);
     Shell::WaitCursor wait;
 
     // Column titles, widths and alignments, set once.
