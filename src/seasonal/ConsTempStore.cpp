@@ -9,15 +9,6 @@ namespace zorva::ConsTempStore {
 
 namespace {
 
-QString money(const RecordSet& rs, const QString& field)
-{
-    if (rs.isNull(field))
-        return {};
-    return formatNumber(rs.money(field), QStringLiteral("##,###0.00")) + QLatin1Char(' ');
-}
-
-QString plain(const RecordSet& rs, const QString& field) { return rs.isNull(field) ? QString() : rs.text(field); }
-
 const QString kFont = QStringLiteral("Times New Roman");
 
 } // namespace
@@ -38,27 +29,54 @@ QVector<GridColumn> gridColumns()
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {
         GridColumn::key(QStringLiteral("A.cd_Imovel")),
-        GridColumn::formatted(QStringLiteral("Endereço"),
-                              [](const RecordSet& rs) {
-                                  return plain(rs, QStringLiteral("de_Logradouro")) + QLatin1Char(' ')
-                                      + plain(rs, QStringLiteral("nu_Logradouro"));
-                              },
-                              3650, Qt::AlignLeft | Qt::AlignVCenter),
-        GridColumn::formatted(QStringLiteral("Bairro"), [](const RecordSet& rs) { return plain(rs, QStringLiteral("de_Bairro")); },
-                              1800, {}),
-        GridColumn::formatted(QStringLiteral("Qts."), [](const RecordSet& rs) { return plain(rs, QStringLiteral("qt_Quarto")); },
-                              400, Qt::AlignHCenter | Qt::AlignVCenter),
-        GridColumn::formatted(QStringLiteral("Cap."),
-                              [](const RecordSet& rs) { return plain(rs, QStringLiteral("qt_Capacidade")); }, 400, right),
-        GridColumn::formatted(QStringLiteral("Min."), [](const RecordSet& rs) { return plain(rs, QStringLiteral("qt_DiasMin")); },
-                              400, right),
-        GridColumn::formatted(QStringLiteral("Diária A"), [](const RecordSet& rs) { return money(rs, QStringLiteral("vl_DiariaAlta")); },
-                              700, right),
-        GridColumn::formatted(QStringLiteral("Diária M"),
-                              [](const RecordSet& rs) { return money(rs, QStringLiteral("vl_DiariaMedia")); }, 700, right),
-        GridColumn::formatted(QStringLiteral("Diária B"), [](const RecordSet& rs) { return money(rs, QStringLiteral("vl_DiariaBaixa")); },
-                              700, right),
+        GridColumn::text(QStringLiteral("Endereço"), QStringLiteral("de_Logradouro"), 3650),
+        GridColumn::text(QStringLiteral("Bairro"), QStringLiteral("de_Bairro"), 1800, {}),
+        GridColumn::text(QStringLiteral("Qts."), QStringLiteral("qt_Quarto"), 400, Qt::AlignHCenter | Qt::AlignVCenter),
+        GridColumn::text(QStringLiteral("Cap."), QStringLiteral("qt_Capacidade"), 400, right),
+        GridColumn::text(QStringLiteral("Min."), QStringLiteral("qt_DiasMin"), 400, right),
+        GridColumn::text(QStringLiteral("Diária A"), QStringLiteral("vl_DiariaAlta"), 700, right),
+        GridColumn::text(QStringLiteral("Diária M"), QStringLiteral("vl_DiariaMedia"), 700, right),
+        GridColumn::text(QStringLiteral("Diária B"), QStringLiteral("vl_DiariaBaixa"), 700, right),
     };
+}
+
+std::vector<QStringList> gridCells(const RecordSet& rs, const QSet<int>& skip)
+{
+    constexpr int kCols = 9;
+    std::vector<QStringList> cells(kCols);
+    if (!rs.isValid())
+        return cells;
+    const int n = rs.recordCount();
+    for (QStringList& c : cells)
+        c.reserve(n);
+    auto col = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+    const int code = col("A.cd_Imovel"), logr = col("de_Logradouro"), nu = col("nu_Logradouro"), bairro = col("de_Bairro"),
+              quartos = col("qt_Quarto"), cap = col("qt_Capacidade"), min = col("qt_DiasMin"), alta = col("vl_DiariaAlta"),
+              media = col("vl_DiariaMedia"), baixa = col("vl_DiariaBaixa");
+    auto text = [&rs](int r, int c) {
+        const QVariant v = rs.valueAt(r, c);
+        return v.isNull() ? QString() : v.toString();
+    };
+    const QString pattern = QStringLiteral("##,###0.00");
+    auto money = [&rs, &pattern](int r, int c) {
+        const QVariant v = rs.valueAt(r, c);
+        return v.isNull() ? QString() : formatNumber(Money::fromVariant(v), pattern) + QLatin1Char(' ');
+    };
+    for (int r = 0; r < n; ++r) {
+        const QString key = text(r, code);
+        if (!skip.isEmpty() && skip.contains(key.toInt()))
+            continue;
+        cells[0].append(key);
+        cells[1].append(text(r, logr) + QLatin1Char(' ') + text(r, nu));
+        cells[2].append(text(r, bairro));
+        cells[3].append(text(r, quartos));
+        cells[4].append(text(r, cap));
+        cells[5].append(text(r, min));
+        cells[6].append(money(r, alta));
+        cells[7].append(money(r, media));
+        cells[8].append(money(r, baixa));
+    }
+    return cells;
 }
 
 QVector<CalendarMonths::Stay> staysOf(Database& db, int cdImovel, bool* ok)

@@ -9,13 +9,16 @@
 #include "seasonal/CalendarMonths.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 namespace zorva {
 
 class Database;
+class RecordSet;
 
 namespace ConsTempStore {
 
@@ -29,9 +32,13 @@ inline const QString kMsgLeitura = QStringLiteral("Problema na leitura da base -
 // with its seasonal data, where it has any.
 Sql defaultStatement();
 
-// The nine grid columns: hidden code, address, district, rooms, capacity,
-// minimum stay, and the three daily rates.
+// The nine grid columns (titles, widths in twips, alignments): hidden code,
+// address, district, rooms, capacity, minimum stay, the three daily rates.
 QVector<GridColumn> gridColumns();
+// The texts of the nine columns for every record of the list set, in its
+// order, leaving out the properties in `skip`; the fields are looked up once.
+std::vector<QStringList> gridCells(const RecordSet& list, const QSet<int>& skip = {});
+
 // The sort column of each sort button.
 inline const QString kSortEndereco = QStringLiteral("de_Logradouro");
 inline const QString kSortQuartos = QStringLiteral("qt_Quarto");

@@ -26,6 +26,7 @@ bool addSeasonalDemo(Database& db, const QDate& today, QString* error)
         {10, 0, 15, 0, 21, 2, 17, 1},
         {10, 1, 4, 1, 11, 1, 25, 0},
         {5, 0, 6, 0, 12, 1, 12, 0},
+        {5, 0, 12, 0, 16, 2, 15, 0},   // shares its first day with the one before
         {5, 0, 25, 1, 6, 2, 27, 0},    // into the next month
         {14, -1, 8, -1, 15, 2, 13, 2},
         {14, 0, 10, 0, 12, 1, 30, 2},

@@ -14,7 +14,9 @@
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
 
+#include <QFontMetrics>
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 
 namespace zorva {
@@ -32,15 +34,26 @@ frmConsTemp::frmConsTemp(QWidget* parent) : Screen(parent), ui(new Ui::frmConsTe
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmConsTemp"));
     setWindowTitle(QStringLiteral("Locação de Temporada"));
+    resize(980, 680);
     Shell::WaitCursor wait;
 
     // Column titles, widths and alignments, set once.
     GridWidget* g = ui->grdImovel;
     const QVector<GridColumn> cols = ConsTempStore::gridColumns();
     g->setCols(kCols);
+    // The narrow columns get at least the room their texts need in the
+    // screen's font, so that amounts are never cut.
+    const QFontMetrics fm(g->font());
+    const int amount = (fm.horizontalAdvance(QStringLiteral("00.000,00 ")) + 12) * GridWidget::kTwipsPerPixel;
+    const int small = (fm.horizontalAdvance(QStringLiteral("Cap.")) + 12) * GridWidget::kTwipsPerPixel;
     for (int c = 0; c < kCols; ++c) {
         g->setText(0, c, cols[c].title);
-        g->setColWidthTwips(c, cols[c].widthTwips);
+        int twips = cols[c].widthTwips;
+        if (c >= 6)
+            twips = std::max(twips, amount);
+        else if (c >= 3)
+            twips = std::max(twips, small);
+        g->setColWidthTwips(c, twips);
         g->setColAlignment(c, cols[c].alignment);
     }
 
@@ -157,25 +170,10 @@ void frmConsTemp::load()
 void frmConsTemp::fillGrid()
 {
     GridWidget* g = ui->grdImovel;
-    const QVector<GridColumn> cols = ConsTempStore::gridColumns();
     QStringList titles;
-    for (const GridColumn& gc : cols)
-        titles << gc.title;
-    std::vector<QStringList> cells(kCols);
-    if (m_list.isValid()) {
-        for (QStringList& col : cells)
-            col.reserve(m_list.recordCount());
-        const int saved = m_list.absolutePosition();
-        for (m_list.moveFirst(); !m_list.eof(); m_list.moveNext()) {
-            if (!m_removed.isEmpty() && m_removed.contains(m_list.intValue(QStringLiteral("A.cd_Imovel"))))
-                continue;
-            cells[0].append(m_list.text(QStringLiteral("A.cd_Imovel")));
-            for (int c = 1; c < kCols; ++c)
-                cells[size_t(c)].append(cols[c].format(m_list));
-        }
-        m_list.setAbsolutePosition(saved);
-    }
-    g->setData(titles, std::move(cells));
+    for (int c = 0; c < kCols; ++c)
+        titles << g->text(0, c);
+    g->setData(titles, ConsTempStore::gridCells(m_list, m_removed));
     g->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     g->setCurrentRow(1);
     selectProperty();

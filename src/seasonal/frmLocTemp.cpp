@@ -196,7 +196,10 @@ bool frmLocTemp::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // A message box or a menu taking the focus is not leaving the box.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // While one box reports its date and takes the focus back, the
+        // box it takes it from is not checked: two wrong dates would
+        // otherwise hand the focus to each other for ever.
+        if (!m_checking && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == ui->txtDtInicio)
                 leaveDate(true);
             else if (watched == ui->txtDtFim)
@@ -216,8 +219,7 @@ bool frmLocTemp::leaveDate(bool inicio)
         return true;
     const std::optional<QDate> d = parseTypedDate(box->text());
     if (!d) {
-        msgBox(inicio ? ReservaStore::kMsgInicioInvalido : ReservaStore::kMsgFimInvalido);
-        box->setFocus();
+        refuse(box, inicio ? ReservaStore::kMsgInicioInvalido : ReservaStore::kMsgFimInvalido);
         return false;
     }
     box->setText(formatDate(*d));
@@ -229,13 +231,20 @@ bool frmLocTemp::leaveDate(bool inicio)
     const QDate first = inicio ? *d : *o;
     const QDate last = inicio ? *o : *d;
     if (first > last) {
-        msgBox(inicio ? ReservaStore::kMsgInicioSuperior : ReservaStore::kMsgFimAnterior);
-        box->setFocus();
+        refuse(box, inicio ? ReservaStore::kMsgInicioSuperior : ReservaStore::kMsgFimAnterior);
         return false;
     }
     ui->txtDias->setText(QString::number(ReservaStore::daysBetween(first, last)));
     calcDias();
     return true;
+}
+
+void frmLocTemp::refuse(QLineEdit* box, const QString& message)
+{
+    m_checking = true;
+    msgBox(message);
+    box->setFocus();
+    m_checking = false;
 }
 
 void frmLocTemp::calcDias()

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 namespace Ui {
 class frmLocTemp;
 }
@@ -36,6 +38,7 @@ private:
     int tenantCode() const;
     void selectTenant(int code);
     bool leaveDate(bool inicio);
+    void refuse(QLineEdit* box, const QString& message);
     void calcDias();
     void onAtualiza();
     void onExclui();
@@ -46,6 +49,7 @@ private:
     int m_cdImovel = 0;
     int m_sq = 0;
     bool m_hasProperty = false;
+    bool m_checking = false;
 };
 
 } // namespace zorva

@@ -110,10 +110,24 @@ struct Program {
         return QTest::qWaitForWindowActive(&main);
     }
 
-    // "Imóveis p/ &Temporada" from the menu.
-    frmConsTemp* openCalendar(int user = 2)
+    // What a login leaves behind, without the password check (whose hash
+    // costs seconds): the user in the context and the menus enabled.
+    bool loggedInAs(int user)
     {
-        if (!login(user))
+        ScreenContext& c = ctx();
+        c.gCdUsuario = user;
+        c.gTpUsuario = 1;
+        c.gCdPrivilegio = user == 3 ? 1 : 0;
+        main.setBusinessMenusEnabled(true);
+        main.activateWindow();
+        return QTest::qWaitForWindowActive(&main);
+    }
+
+    // "Imóveis p/ &Temporada" from the menu; `realLogin` goes through the
+    // login window first.
+    frmConsTemp* openCalendar(int user = 2, bool realLogin = false)
+    {
+        if (!(realLogin ? login(user) : loggedInAs(user)))
             return nullptr;
         QAction* a = main.action(QStringLiteral("mnuConsTemporada"));
         if (!a->isEnabled())

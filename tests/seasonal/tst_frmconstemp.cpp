@@ -58,7 +58,7 @@ void TstFrmConsTemp::opensFromMenuWithTheSeasonalList()
 {
     Program p;
     ctx().gSQL = Sql("SELECT * FROM IMOVEL"); // left over: the menu empties it
-    frmConsTemp* w = p.openCalendar();
+    frmConsTemp* w = p.openCalendar(2, true);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Locação de Temporada"));
     QVERIFY(ctx().gDeConsTemp);
@@ -272,7 +272,7 @@ void TstFrmConsTemp::acessaDeletedRemovesTheRow()
 void TstFrmConsTemp::acessaChangedReloadsTheFullList()
 {
     Program p;
-    QVERIFY(p.login(2));
+    QVERIFY(p.loggedInAs(2));
     ctx().gSQL = Sql("SELECT A.*, B.* FROM IMOVEL A LEFT JOIN ITEM_TEMPORADA B ON A.cd_Imovel = B.cd_Imovel"
                      " WHERE A.cd_Imovel = ?",
                      {2});
@@ -298,7 +298,7 @@ void TstFrmConsTemp::acessaChangedReloadsTheFullList()
 void TstFrmConsTemp::listFromSearch()
 {
     Program p;
-    QVERIFY(p.login(2));
+    QVERIFY(p.loggedInAs(2));
     ctx().gSQL = Sql("SELECT A.*, B.* FROM IMOVEL A LEFT JOIN ITEM_TEMPORADA B ON A.cd_Imovel = B.cd_Imovel"
                      " WHERE A.tp_Finalidade = ? AND A.qt_Quarto >= ?",
                      {2, 3});
