@@ -245,6 +245,51 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
         }
     }
 
+    // The working lists' cases: an ended lease for the history, payments
+    // the owners have not received yet, other charges, and a rent in arrears.
+    {
+        const DemoProperty& p = kProperties[2];
+        const QDate start(2024, 2, 1);
+        const double admin = std::round(p.value * p.commission) / 100.0;
+        if (!run(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop, dt_Desocup)"
+                     " VALUES (3, 1, ?, 17, ?, ?)",
+                     {start, p.owner, QDate(2025, 7, 31)}))
+            || !run(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, cd_Fiador, vl_Locacao, vl_Imovel, "
+                        "tx_Bonificacao, vl_Caucao, tx_Atraso, tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia) "
+                        "VALUES (3, 1, ?, 20, ?, ?, ?, 0, 10, 20, 5, ?, ?, ?)",
+                        {start, std::round(p.value / (1.0 - p.bonus / 100.0) * 100) / 100, p.value, p.bonus, false,
+                         QDate(2026, 1, 31), QStringLiteral("Fiança")})))
+            return false;
+        for (int i = 0; i < 18; ++i) {
+            const QDate due = QDate(2024, 3, 5).addMonths(i);
+            if (!run(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq, "
+                         "cd_Pagtoprop, dt_DataPgtoRealInq, dt_DataPgtoRealProp, dt_InicioPeriodo, dt_FimPeriodo, "
+                         "vl_aluguelInq, vl_aluguelprop, tx_Comissao, vl_Adminprop, vl_Admininq, vl_Iptuinq, "
+                         "vl_Iptu_prop, vl_Diversoinq, vl_Diversoprop) VALUES (3, 1, ?, ?, ?, 2, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)",
+                         {i + 1, start, due, due.addDays(-1), due.addDays(4), start.addMonths(i),
+                          start.addMonths(i + 1).addDays(-1), p.value, p.value - admin, p.commission, admin, admin})))
+                return false;
+        }
+    }
+    // November's rent of two leases, paid by the tenants, still to be passed on.
+    if (!run(Sql("UPDATE ALUGUEL SET dt_DataPgtoRealProp = NULL, vl_aluguelprop = NULL"
+                 " WHERE cd_Imovel IN (2, 16) AND dt_Vencimento >= ? AND dt_Vencimento < ?",
+                 {QDate(2026, 11, 1), QDate(2026, 12, 1)})))
+        return false;
+    // The condominium fee of November on the first lease, paid by the tenant.
+    if (!run(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq, "
+                 "cd_Pagtoprop, dt_DataPgtoRealInq, vl_aluguelInq, vl_aluguelprop, tx_Comissao, vl_Iptuinq, "
+                 "vl_Iptu_prop, vl_Diversoinq, vl_Diversoprop, de_Mensageminq) "
+                 "VALUES (1, 1, 31, ?, ?, 3, 3, ?, 480, 480, 0, 0, 0, 480, 480, ?)",
+                 {QDate(2026, 3, 1), QDate(2026, 11, 20), QDate(2026, 11, 20), QStringLiteral("Condomínio de novembro ")})))
+        return false;
+    // October's rent of the kitchenette, never paid.
+    if (!run(Sql("UPDATE ALUGUEL SET dt_DataPgtoRealInq = NULL, dt_DataPgtoRealProp = NULL, dt_InicioPeriodo = NULL,"
+                 " dt_FimPeriodo = NULL, vl_aluguelInq = NULL, vl_aluguelprop = NULL, vl_Adminprop = NULL,"
+                 " vl_Admininq = NULL, cd_Pagtoinq = 0, cd_Pagtoprop = NULL WHERE cd_Imovel = 6 AND dt_Vencimento = ?",
+                 {QDate(2026, 10, 10)})))
+        return false;
+
     // Prospective buyers and what they look for.
     struct I { int buyer; int type; int use; double price; const char* place; double bedrooms; bool deed; const char* obs; };
     const I interests[] = {
