@@ -287,43 +287,51 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
         }
     }
 
-    // Every state of the payment screen: a payment not yet passed on (property
-    // 2), instalments in arrears (property 6), a late payment of the full rent
+    // Every state of the payment screen and of the working lists, in the months
+    // before the one of creation: a payment not yet passed on (properties 2 and
+    // 16), instalments in arrears (property 6), a late payment of the full rent
     // (property 13) and other-charges rows, passed on (property 1) or not (4).
     {
-        const QDate nov(2026, 11, 1), dec(2026, 12, 1);
-        if (!run(Sql("UPDATE ALUGUEL SET dt_DataPgtoRealProp = NULL WHERE cd_Imovel = 2 AND dt_Vencimento >= ?", {nov})))
+        const QDate prev = m0.addMonths(-1), before = m0.addMonths(-2);
+        if (!run(Sql("UPDATE ALUGUEL SET dt_DataPgtoRealProp = NULL WHERE cd_Imovel IN (2, 16)"
+                     " AND dt_Vencimento >= ? AND dt_Vencimento < ?",
+                     {prev, m0})))
             return false;
         if (!run(Sql("UPDATE ALUGUEL SET cd_Pagtoinq = 0, cd_Pagtoprop = NULL, dt_DataPgtoRealInq = NULL, "
                      "dt_DataPgtoRealProp = NULL, dt_InicioPeriodo = NULL, dt_FimPeriodo = NULL, vl_aluguelInq = NULL, "
                      "vl_aluguelprop = NULL, vl_Adminprop = NULL, vl_Admininq = NULL "
-                     "WHERE cd_Imovel = 6 AND dt_Vencimento >= ?",
-                     {QDate(2026, 10, 1)})))
+                     "WHERE cd_Imovel = 6 AND dt_Vencimento >= ? AND cd_Pagtoinq <> 3",
+                     {before})))
             return false;
         const DemoProperty& p13 = kProperties[12];
         const double full13 = std::round(p13.value / (1.0 - p13.bonus / 100.0) * 100) / 100;
         const double admin13 = std::round(full13 * p13.commission) / 100.0;
         if (!run(Sql("UPDATE ALUGUEL SET cd_Pagtoinq = 1, cd_Pagtoprop = 1, vl_aluguelInq = ?, vl_aluguelprop = ?, "
                      "vl_Adminprop = ?, vl_Admininq = ?, de_Mensageminq = ? "
-                     "WHERE cd_Imovel = 13 AND dt_Vencimento >= ? AND dt_Vencimento < ?",
+                     "WHERE cd_Imovel = 13 AND dt_Vencimento >= ? AND dt_Vencimento < ? AND dt_DataPgtoRealInq IS NOT NULL",
                      {full13, full13 - admin13, admin13, admin13, QStringLiteral("Pago após o vencimento, sem bonificação. "),
-                      nov, dec})))
+                      prev, m0})))
             return false;
+        // Other charges on the running leases: the next row number of the
+        // lease, on the version in force.
         const char* diversos =
             "INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq, cd_Pagtoprop, "
             "dt_DataPgtoRealInq, dt_DataPgtoRealProp, vl_aluguelInq, vl_aluguelprop, tx_Comissao, vl_Adminprop, "
             "vl_Admininq, vl_Iptuinq, vl_Iptu_prop, vl_Diversoinq, vl_Diversoprop, de_Mensageminq, de_Mensagemprop) "
-            "VALUES (?,1,(SELECT MAX(A.sq_Pagto) + 1 FROM ALUGUEL A WHERE A.cd_Imovel = ? AND A.sq_Locacao = 1),"
-            "(SELECT MAX(M.dt_Movto) FROM MOV_LOCACAO M WHERE M.cd_Imovel = ? AND M.sq_Locacao = 1),?,3,3,?,?,?,?,0,0,0,"
+            "VALUES (?,?,(SELECT MAX(A.sq_Pagto) + 1 FROM ALUGUEL A WHERE A.cd_Imovel = ? AND A.sq_Locacao = ?),"
+            "(SELECT MAX(M.dt_Movto) FROM MOV_LOCACAO M WHERE M.cd_Imovel = ? AND M.sq_Locacao = ?),?,3,3,?,?,?,?,0,0,0,"
             "?,?,?,?,?,?)";
+        auto charge = [&](int imovel, int seq, const QDate& due, const QVariant& passedOn, double amount, double iptu,
+                          const char* messageInq, const char* messageProp) {
+            return run(Sql(diversos, {imovel, seq, imovel, seq, imovel, seq, due, due, passedOn, amount, amount, iptu,
+                                      iptu, amount - iptu, amount - iptu, QString::fromUtf8(messageInq),
+                                      QString::fromUtf8(messageProp)}));
+        };
         const QVariant none;
-        if (!run(Sql(diversos, {1, 1, 1, QDate(2026, 11, 5), QDate(2026, 11, 5), QDate(2026, 11, 10), 350.0, 350.0,
-                                0.0, 0.0, 350.0, 350.0, QStringLiteral("Condomínio de outubro. "),
-                                QStringLiteral("Condomínio repassado. ")}))
-            || !run(Sql(diversos, {4, 4, 4, QDate(2026, 11, 20), QDate(2026, 11, 20), none, 180.0, 180.0, 0.0, 0.0,
-                                   180.0, 180.0, QStringLiteral("Conserto do aquecedor. "), QStringLiteral(" ")}))
-            || !run(Sql(diversos, {4, 4, 4, QDate(2026, 12, 3), QDate(2026, 12, 3), none, 95.4, 95.4, 95.4, 95.4, 0.0,
-                                   0.0, QStringLiteral("Segunda parcela do IPTU. "), QStringLiteral(" ")})))
+        if (!charge(1, 2, prev.addDays(4), prev.addDays(9), 350.0, 0.0, "Condomínio do mês anterior. ",
+                    "Condomínio repassado. ")
+            || !charge(4, 1, prev.addDays(19), none, 180.0, 0.0, "Conserto do aquecedor. ", " ")
+            || !charge(4, 1, m0.addDays(2), none, 95.4, 95.4, "Segunda parcela do IPTU. ", " "))
             return false;
     }
 

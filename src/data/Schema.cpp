@@ -110,7 +110,13 @@ QVector<TableDef> buildTables()
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")},
                   {{{QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
                    {{QStringLiteral("dt_Vencimento")}},
-                   {{QStringLiteral("dt_DataPgtoRealInq")}}}};
+                   {{QStringLiteral("dt_DataPgtoRealInq")}},
+                   // The arrears list (unpaid and past due) and the list of
+                   // payments not passed on read only their own rows; the
+                   // first also finds each row's lease version in the index.
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"),
+                     QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}}}};
     t << TableDef{QStringLiteral("RES_TEMPORADA"),
                   {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
                    T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),

@@ -125,7 +125,8 @@ ImpRendaStore::Amounts ImpRendaStore::tenantAmounts(const QVariant& paid, const 
 }
 
 ImpRendaStore::Statement ImpRendaStore::build(Database& db, Kind kind, int client, int year,
-                                              const QList<int>& properties, const QString& agencyEmail)
+                                              const QList<int>& properties, const QString& agencyEmail,
+                                              bool render)
 {
     Statement st;
     auto fail = [&st, &db](const QString& what) {
@@ -197,7 +198,7 @@ ImpRendaStore::Statement ImpRendaStore::build(Database& db, Kind kind, int clien
         }
     }
 
-    if (st.rows > 0) {
+    if (st.rows > 0 && render) {
         ReportRequest req;
         req.templateName = templateName(kind);
         req.destination = ReportRequest::Preview;

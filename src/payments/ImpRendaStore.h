@@ -72,8 +72,10 @@ public:
     // Empties RPT_IRPF, fills it with one row per payment of the year on the
     // marked properties, and renders the template from it, all in one
     // transaction, so that two workstations never mix their rows.
+    // Without `render`, only the work table is filled (what the statement's
+    // statements cost alone).
     static Statement build(Database& db, Kind kind, int client, int year, const QList<int>& properties,
-                           const QString& agencyEmail);
+                           const QString& agencyEmail, bool render = true);
 };
 
 } // namespace zorva

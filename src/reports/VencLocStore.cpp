@@ -38,9 +38,10 @@ Sql VencLocStore::leasesSql()
 
 Sql VencLocStore::latestPaymentsSql(const QDate& today)
 {
-    return Sql("SELECT cd_Imovel, sq_Locacao, MAX(dt_DataPgtoRealInq) AS dt_Ultimo FROM ALUGUEL"
-               " WHERE cd_Pagtoinq <> 3 AND dt_DataPgtoRealInq >= ?"
-               " GROUP BY cd_Imovel, sq_Locacao",
+    // The latest of each lease is taken here rather than by grouping, which
+    // would lead the engine through every row of the table in lease order.
+    return Sql("SELECT cd_Imovel, sq_Locacao, dt_DataPgtoRealInq AS dt_Ultimo FROM ALUGUEL"
+               " WHERE dt_DataPgtoRealInq >= ? AND cd_Pagtoinq <> 3",
                {today});
 }
 
@@ -65,7 +66,10 @@ bool VencLocStore::load(Database& db, const QDate& today)
         const int sq = paid.fieldIndex(QStringLiteral("sq_Locacao"));
         const int dt = paid.fieldIndex(QStringLiteral("dt_Ultimo"));
         for (int r = 0; r < paid.recordCount(); ++r) {
-            latest.insert({paid.valueAt(r, im).toInt(), paid.valueAt(r, sq).toInt()}, variantDate(paid.valueAt(r, dt)));
+            const QPair<int, int> key{paid.valueAt(r, im).toInt(), paid.valueAt(r, sq).toInt()};
+            const QDate day = variantDate(paid.valueAt(r, dt));
+            if (!latest.contains(key) || latest.value(key) < day)
+                latest.insert(key, day);
         }
     }
     const int im = leases.fieldIndex(QStringLiteral("cd_Imovel"));

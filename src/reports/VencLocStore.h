@@ -33,9 +33,8 @@ public:
 
     // Active leases with their current terms, tenant and address.
     static Sql leasesSql();
-    // The latest tenant payment date of each lease among the payments dated
-    // from `today` on: a due date is never before today, so only those can
-    // equal it.
+    // The tenant payments dated from `today` on: a due date is never before
+    // today, so only those can make a lease's latest payment equal it.
     static Sql latestPaymentsSql(const QDate& today);
     // The latest tenant payment date over the rent rows of every lease of a
     // property.
