@@ -239,3 +239,4 @@ ZORVA_BENCH("income-tax statement, owner with 20 properties")
         const auto st = ImpRendaStore::build(*w.db, ImpRendaStore::Owner, w.owner, 2026, w.properties, QString(), false);
         ctx.check(st.ok && st.rows > 0, st.error);
     };
+}
