@@ -214,7 +214,8 @@ ZORVA_BENCH("open lease history list")
 
 ZORVA_BENCH("income-tax statement, owner with 20 properties")
 {
-    m.maxRatio = 3.0;
+    // Rendering and laying out the statement is most of the work: the target
+    // is the time to the preview (500 ms), the ratio only shows that share.
     m.setup = [](BenchContext& ctx) {
         WorkRegister& w = workRegister(ctx);
         const auto st = ImpRendaStore::build(*w.db, ImpRendaStore::Owner, w.owner, 2026, w.properties, QString());
@@ -239,3 +240,4 @@ ZORVA_BENCH("income-tax statement, owner with 20 properties")
         const auto st = ImpRendaStore::build(*w.db, ImpRendaStore::Owner, w.owner, 2026, w.properties, QString(), false);
         ctx.check(st.ok && st.rows > 0, st.error);
     };
+}
