@@ -2,7 +2,7 @@
 # Sets everything up and starts the program; on first use it creates the
 # demonstration database and makes it this user's database.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-install_missing
+install_missing libreoffice-writer
 build
 
 DEMO_PASSWORD="zorva"
