@@ -2,6 +2,7 @@
 # Sets everything up and starts the program; on first use it creates the
 # demonstration database and makes it this user's database.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# LibreOffice Writer opens the contracts; the tests do not need it.
 install_missing libreoffice-writer
 build
 
