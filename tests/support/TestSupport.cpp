@@ -39,7 +39,7 @@ QString ScriptedFiles::openFile(const QString& caption, const QString& initial, 
     return answers.isEmpty() ? QString() : answers.dequeue();
 }
 
-SeamGuard::SeamGuard() : m_saved(seams())
+SeamGuard::SeamGuard() : m_saved(seams()), m_savedContractPaths(contractPathOverrides())
 {
     Seams& s = seams();
     s.messages = &messages;
@@ -47,12 +47,16 @@ SeamGuard::SeamGuard() : m_saved(seams())
     s.files = &files;
     s.launcher = &launcher;
     s.settingsFile = settingsPath();
+    // Contracts write their data file and filled copies here, never in the home folder.
+    contractPathOverrides() = ContractPaths{dir.filePath(QStringLiteral("zecont.txt")),
+                                            dir.filePath(QStringLiteral("contratos"))};
     ctx() = ScreenContext{};
 }
 
 SeamGuard::~SeamGuard()
 {
     seams() = m_saved;
+    contractPathOverrides() = m_savedContractPaths;
     ctx() = ScreenContext{};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Scripted stand-ins for the program's seams, and a fresh database per test.
 #include "common/Context.h"
+#include "common/ContractWriter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
 
@@ -72,6 +73,7 @@ public:
 
 private:
     Seams m_saved;
+    ContractPaths m_savedContractPaths;
 };
 
 // A new database with every table and the lookup rows, open as gBase.
