@@ -354,6 +354,11 @@ OpenResult Database::openSqlite(const QString& path, bool create)
     }
     // The file may lie on a shared folder: keep the rollback journal.
     sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // With a rollback journal only FULL syncs the journal header again before
+    // the database pages are overwritten; NORMAL can leave a damaged file after
+    // a power cut in the middle of a save. Set here so that no library build's
+    // default can weaken it.
+    sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return r;
 }
 
