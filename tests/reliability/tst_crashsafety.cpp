@@ -388,6 +388,9 @@ int main(int argc, char** argv)
         return childMain(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                          quint32(QByteArray(argv[4]).toUInt()), QByteArray(argv[5]).toLongLong());
     }
+    // The long runs take longer than QtTest's default limit per function.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
     QCoreApplication app(argc, argv);
     TestCrashSafety t;
     return QTest::qExec(&t, argc, argv);
