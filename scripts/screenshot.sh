@@ -14,7 +14,7 @@ export HOME="$WORK" XDG_CONFIG_HOME="$WORK/.config" XDG_DATA_HOME="$WORK/.local/
 mkdir -p "$XDG_CONFIG_HOME/vrl"
 printf '%s\n' zorva | "$BUILD/zorva" --create-database "$WORK/DorvelNew.mdb" --demo >/dev/null
 # A word processor is already known, so the first start asks nothing.
-word="$(command -v libreoffice || command -v soffice || command -v true)"
+word="$(command -v libreoffice || command -v soffice || echo /bin/true)"
 printf '[PathWinWord]\nPath=%s\n' "$word" >> "$XDG_CONFIG_HOME/vrl/vrl.conf"
 
 take() {
@@ -33,7 +33,7 @@ take() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
-export -f take
+# xvfb-run runs under sh, which does not pass exported functions on.
 export BUILD OUT
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c take
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$(declare -f take); take"
 echo "Imagem gravada em $OUT"

@@ -355,6 +355,11 @@ OpenResult Database::openSqlite(const QString& path, bool create)
     }
     // The file may lie on a shared folder: keep the rollback journal.
     sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // With a rollback journal only FULL syncs the journal header again before
+    // the database pages are overwritten; NORMAL can leave a damaged file after
+    // a power cut in the middle of a save. Set here so that no library build's
+    // default can weaken it.
+    sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     return r;
 }
 
@@ -398,6 +403,8 @@ OpenResult Database::openPostgres(const QString& address)
     }
     m_engine = Engine::Postgres;
     QSqlQuery q(qt());
+    // A save waits for another workstation's save as long as on SQLite.
+    q.exec(QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs));
     QStringList found;
     if (q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")))
         while (q.next())
@@ -547,6 +554,16 @@ bool Database::beginTransaction()
     bool ok = m_engine == Engine::Sqlite ? exec(Sql("BEGIN IMMEDIATE")) : qt().transaction();
     if (!ok && m_engine == Engine::Postgres)
         m_lastError = qt().lastError().text();
+    // On the server too one workstation saves at a time, as on a shared
+    // file: codes counted inside the save stay free and rows read inside it
+    // stay as read. The lock ends with the transaction; lock_timeout bounds
+    // the wait.
+    if (ok && m_engine == Engine::Postgres && !exec(Sql("SELECT pg_advisory_xact_lock(7267)"))) {
+        const QString err = m_lastError;
+        qt().rollback();
+        m_lastError = err;
+        return false;
+    }
     if (ok)
         m_txDepth = 1;
     return ok;

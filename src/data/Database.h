@@ -68,7 +68,8 @@ public:
     // Greatest value of a code column plus one (1 on an empty table).
     int nextCode(const QString& table, const QString& column);
 
-    // Transactions. On SQLite the write lock is taken at the start, so that a
+    // Transactions. The write lock is taken at the start (SQLite: BEGIN
+    // IMMEDIATE; PostgreSQL: a transaction-level advisory lock), so that a
     // second workstation waits (busy timeout) instead of failing mid-way.
     bool beginTransaction();
     bool commit();

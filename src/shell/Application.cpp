@@ -2,8 +2,10 @@
 
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
+#include "data/Database.h"
 #include "data/DbCreate.h"
 #include "shell/Desktop.h"
+#include "data/Maintenance.h"
 #include "shell/MainWindow.h"
 #include "shell/QtSeams.h"
 #include "shell/StartUp.h"
@@ -31,7 +33,11 @@ void usage()
                  "  zorva                                   inicia o programa\n"
                  "  zorva --create-database CAMINHO [--demo] cria um banco de dados novo\n"
                  "  zorva --use-database CAMINHO            grava o banco de dados desta estação\n"
-                 "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco\n");
+                 "  zorva --backup DESTINO [--database CAMINHO]\n"
+                 "                                          copia o banco de dados com as outras estações trabalhando\n"
+                 "  zorva --check-database [CAMINHO]        verifica o arquivo e as regras do cadastro\n"
+                 "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco;\n"
+                 "sem CAMINHO, o banco de dados gravado para esta estação.\n");
 }
 
 // Reads the administrator's password: hidden on a terminal, one line otherwise.
@@ -88,6 +94,54 @@ int createCommand(const QString& path, bool demo)
     return 0;
 }
 
+// The database a maintenance command works on: the one named, or this
+// workstation's. Prints why when it cannot be opened.
+bool openForCommand(Database& db, const QString& named)
+{
+    QString path = named;
+    if (path.isEmpty())
+        path = readSetting(QStringLiteral("DataSection"), QStringLiteral("Path"), QString());
+    if (path.isEmpty() || path == QLatin1String("0")) {
+        std::fprintf(stderr, "Nenhum banco de dados configurado nesta estação; informe o caminho.\n");
+        return false;
+    }
+    const OpenResult r = db.open(path);
+    if (!r.ok()) {
+        std::fprintf(stderr, "Problema na abertura do banco de dados - %d (%s): %s\n", r.errorNumber,
+                     r.detail.toLocal8Bit().constData(), path.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+int backupCommand(const QString& destination, const QString& database)
+{
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    const Maintenance::Result r = Maintenance::backup(db, destination);
+    std::fprintf(r.ok ? stdout : stderr, "%s\n", r.message.toLocal8Bit().constData());
+    return r.ok ? 0 : 1;
+}
+
+int checkCommand(const QString& database)
+{
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    const Maintenance::CheckReport report = Maintenance::check(db);
+    std::fprintf(report.ok() ? stdout : stderr, "%s", report.text().toLocal8Bit().constData());
+    return report.ok() ? 0 : 1;
+}
+
+// The value after an option, or empty when the option is absent or last.
+QString optionValue(const QStringList& args, const QString& option)
+{
+    const int i = int(args.indexOf(option));
+    return i >= 0 && i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--")) ? args.at(i + 1)
+                                                                                             : QString();
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv)
@@ -126,7 +180,28 @@ int runApplication(int argc, char** argv)
         return 0;
     }
 
+    if (args.contains(QLatin1String("--backup"))) {
+        const QString destination = optionValue(args, QStringLiteral("--backup"));
+        if (destination.isEmpty()) {
+            usage();
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return backupCommand(destination, optionValue(args, QStringLiteral("--database")));
+    }
+    if (args.contains(QLatin1String("--check-database"))) {
+        QCoreApplication app(argc, argv);
+        return checkCommand(optionValue(args, QStringLiteral("--check-database")));
+    }
+
     QApplication app(argc, argv);
+    // Whatever Qt did not take as its own option is not ours either.
+    // (QApplication has removed its own options from argc and argv.)
+    if (argc > 1) {
+        std::fprintf(stderr, "Opção desconhecida: %s\n", argv[1]);
+        usage();
+        return 2;
+    }
     // Settings keep their own key "vrl" (see openSettings); these names are
     // the desktop's: window class, menu entry, icon.
     Desktop::applyIdentity();
