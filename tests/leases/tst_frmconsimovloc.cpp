@@ -89,13 +89,12 @@ public:
     }
 };
 
-// Stand-ins for the lease and payment screens when this build has none.
+// Stand-ins for the lease and payment screens, in place of the real ones, so
+// that what the list hands over can be read; those screens have tests of their own.
 void standIns()
 {
-    if (!Shell::screenExists(QStringLiteral("frmLocacao")))
-        registerScreen("frmLocacao", []() -> QWidget* { return new StandIn(QStringLiteral("frmLocacao")); });
-    if (!Shell::screenExists(QStringLiteral("frmpagamento")))
-        registerScreen("frmpagamento", []() -> QWidget* { return new StandIn(QStringLiteral("frmpagamento")); });
+    registerScreen("frmLocacao", []() -> QWidget* { return new StandIn(QStringLiteral("frmLocacao")); });
+    registerScreen("frmpagamento", []() -> QWidget* { return new StandIn(QStringLiteral("frmpagamento")); });
 }
 
 struct Program {

@@ -105,8 +105,8 @@ struct Program {
         w.setBusinessMenusEnabled(true);
         w.show();
         g_opened = 0;
-        if (!Shell::screenExists(QStringLiteral("frmLocacao")))
-            registerScreen("frmLocacao", []() -> QWidget* { return new LeaseStandIn; });
+        // In place of the real lease screen, which has tests of its own.
+        registerScreen("frmLocacao", []() -> QWidget* { return new LeaseStandIn; });
     }
     ~Program() { ctx() = ScreenContext(); }
     frmContrVenc* menu()
