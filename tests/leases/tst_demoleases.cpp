@@ -111,8 +111,9 @@ void TstDemoLeases::schedulesFollowTheRules()
                                         v.intValue(QStringLiteral("dt_DiaPagto")), v.flag(QStringLiteral("op_Compet"))};
         const std::vector<QDate> expected = RentSchedule::dueDates(terms);
         QVERIFY(!expected.empty());
+        // The instalments; other-charges rows (code 3) come after them.
         RecordSet rows = db.query(Sql("SELECT sq_Pagto, dt_Vencimento FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
-                                      " AND dt_Movto = ? ORDER BY sq_Pagto",
+                                      " AND dt_Movto = ? AND cd_Pagtoinq <> 3 ORDER BY sq_Pagto",
                                       {imovel, sq, movto}));
         QCOMPARE(rows.recordCount(), int(expected.size()));
         for (const QDate& due : expected) {
