@@ -27,6 +27,11 @@ take() {
   xdotool type --delay 80 "1"; xdotool key Tab; sleep 0.5
   xdotool type --delay 80 "zorva"; xdotool key Return
   sleep 3
+  # No window manager here: give the main window the screen and the keyboard.
+  local win
+  win=$(xdotool search --onlyvisible --name "ZORVA" | tail -n 1)
+  xdotool windowmove "$win" 0 0 windowsize "$win" 1280 800 windowfocus --sync "$win"
+  sleep 1
   xdotool key F8   # Consultas > Imóveis p/ Locar
   sleep 3
   import -window root "$OUT"
