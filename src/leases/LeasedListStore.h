@@ -33,7 +33,7 @@ public:
     QString error() const { return m_rs.error(); }
     int count() const { return m_rs.recordCount(); }
     bool isEmpty() const { return m_rs.isEmpty(); }
-    bool sort(const QString& spec) { return m_rs.sort(spec); }
+    bool sort(const QString& order) { return m_rs.sort(order); }
 
     // Column by column: property code, address, owner, tenant, lease number.
     std::vector<QStringList> columns() const;

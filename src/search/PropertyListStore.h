@@ -59,7 +59,7 @@ public:
     int count() const;
     bool isEmpty() const { return count() == 0; }
     // Re-sorts by "column direction" ("de_Logradouro asc"...).
-    bool sort(const QString& spec) { return m_rs.sort(spec); }
+    bool sort(const QString& order) { return m_rs.sort(order); }
     // A leased property leaves the list shown.
     void drop(int cdImovel) { m_dropped.insert(cdImovel); }
 

@@ -12,9 +12,9 @@ bool SearchResults::load(Database& db, const Sql& sql)
     return m_set.isValid();
 }
 
-void SearchResults::sort(const QString& spec)
+void SearchResults::sort(const QString& order)
 {
-    m_set.sort(spec);
+    m_set.sort(order);
     rebuild();
 }
 

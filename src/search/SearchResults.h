@@ -20,7 +20,7 @@ public:
     bool isEmpty() const { return m_cols[0].isEmpty(); }
     int count() const { return int(m_cols[0].size()); }
     // Sorts by "column direction" ("qt_Quarto desc") and rebuilds the rows.
-    void sort(const QString& spec);
+    void sort(const QString& order);
 
     // Grid texts, one QStringList per column: code, address, district,
     // rooms, contract rent, rent with the bonus. Seasonal properties and
