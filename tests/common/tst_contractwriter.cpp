@@ -192,8 +192,9 @@ private slots:
                  (QStringList{QStringLiteral("apto.doc"), QStringLiteral("contrano.doc"), QStringLiteral("Venda Casa.DOC")}));
         // A test program has no templates beside it: the shipped ones are listed.
         QCOMPARE(listContractTemplates(),
-                 (QStringList{QStringLiteral("contrano.doc"), QStringLiteral("contrcom.doc"),
-                              QStringLiteral("contrfon.doc"), QStringLiteral("contrtem.doc")}));
+                 (QStringList{QStringLiteral("compvend.doc"), QStringLiteral("contrano.doc"),
+                              QStringLiteral("contrcom.doc"), QStringLiteral("contrfon.doc"),
+                              QStringLiteral("contrtem.doc")}));
     }
 
     void rtfEscapes_data()
