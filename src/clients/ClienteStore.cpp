@@ -188,10 +188,16 @@ DeleteBlock deleteBlock(Database& db, int code)
 
 bool ownsLeasedProperty(Database& db, int code, bool* ok)
 {
-    const QVariant n = db.scalar(Sql("SELECT COUNT(*) FROM PROPRIETARIO_IMOVEL P WHERE P.cd_Cliente = ? AND EXISTS "
+    // A running lease also names its lessor (cd_Prop). After the property
+    // passed to another owner the lessor owns it no longer, but deleting him
+    // would leave the lease without its lessor, and the payment screen and
+    // the lists could no longer show it: he stays, as an owner of a let
+    // property does.
+    const QVariant n = db.scalar(Sql("SELECT (SELECT COUNT(*) FROM PROPRIETARIO_IMOVEL P WHERE P.cd_Cliente = ? AND EXISTS "
                                      "(SELECT 1 FROM LOCACAO L WHERE L.cd_Imovel = P.cd_Imovel "
-                                     "AND L.dt_Desocup IS NULL)",
-                                     {code}),
+                                     "AND L.dt_Desocup IS NULL)) + (SELECT COUNT(*) FROM LOCACAO L "
+                                     "WHERE L.cd_Prop = ? AND L.dt_Desocup IS NULL)",
+                                     {code, code}),
                                  ok);
     return n.toInt() > 0;
 }

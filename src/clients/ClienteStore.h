@@ -73,7 +73,8 @@ bool isLocked(Database& db, int code, bool* ok = nullptr);
 enum class DeleteBlock { None, Tenant, Guarantor, Failed };
 // A client who rents under a running lease, or is guarantor of one, stays.
 DeleteBlock deleteBlock(Database& db, int code);
-// True when one of the client's properties is under a running lease.
+// True when one of the client's properties is under a running lease, or the
+// client is the lessor named by a running lease.
 bool ownsLeasedProperty(Database& db, int code, bool* ok = nullptr);
 // Removes the client's ownership links of properties not under a running
 // lease; those properties become unavailable. Runs inside the caller's

@@ -134,9 +134,13 @@ const Rule kRules[] = {
     {"Proprietário de imóvel que não existe no cadastro",
      "SELECT P.cd_Cliente, P.cd_Imovel FROM PROPRIETARIO_IMOVEL P WHERE NOT EXISTS (SELECT 1 FROM CLIENTE C"
      " WHERE C.cd_Cliente = P.cd_Cliente) OR NOT EXISTS (SELECT 1 FROM IMOVEL I WHERE I.cd_Imovel = P.cd_Imovel)"},
-    {"Locação de um inquilino ou imóvel que não existe",
-     "SELECT L.cd_Imovel, L.sq_Locacao FROM LOCACAO L WHERE NOT EXISTS (SELECT 1 FROM IMOVEL I"
-     " WHERE I.cd_Imovel = L.cd_Imovel) OR NOT EXISTS (SELECT 1 FROM CLIENTE C WHERE C.cd_Cliente = L.cd_Inquilino)"},
+    // A former tenant or lessor may be deleted once the lease has ended; a
+    // running lease needs its property, tenant and lessor.
+    {"Locação ativa de um imóvel, inquilino ou locador que não existe",
+     "SELECT L.cd_Imovel, L.sq_Locacao FROM LOCACAO L WHERE L.dt_Desocup IS NULL AND (NOT EXISTS (SELECT 1"
+     " FROM IMOVEL I WHERE I.cd_Imovel = L.cd_Imovel) OR NOT EXISTS (SELECT 1 FROM CLIENTE C"
+     " WHERE C.cd_Cliente = L.cd_Inquilino) OR (L.cd_Prop IS NOT NULL AND L.cd_Prop <> 0 AND NOT EXISTS"
+     " (SELECT 1 FROM CLIENTE C WHERE C.cd_Cliente = L.cd_Prop)))"},
     {"Reservas de temporada sobrepostas no mesmo imóvel",
      "SELECT A.sq_LocTemp, B.sq_LocTemp FROM RES_TEMPORADA A, RES_TEMPORADA B WHERE A.cd_Imovel = B.cd_Imovel"
      " AND A.sq_LocTemp < B.sq_LocTemp AND A.dt_Inicio < B.dt_Fim AND B.dt_Inicio < A.dt_Fim"},

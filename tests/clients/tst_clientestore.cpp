@@ -194,12 +194,19 @@ void TstClienteStore::deleteChecks()
                                       {7, B::None}, {8, B::Tenant}};
     for (const auto& b : blocks)
         QCOMPARE(ClienteStore::deleteBlock(db.db, b.first), b.second);
-    const QList<QPair<int, bool>> leased{{1, true}, {2, false}, {3, true}, {4, false}, {5, false}};
+    // Client 4 is the lessor of the running lease of property 10 (owned by
+    // 1 since), and of the ended lease of property 15.
+    QVERIFY(db.db.exec(Sql("UPDATE LOCACAO SET cd_Prop = 4 WHERE cd_Imovel IN (10, 15)")));
+    const QList<QPair<int, bool>> leased{{1, true}, {2, false}, {3, true}, {4, true}, {5, false}};
     for (const auto& l : leased) {
         bool ok = false;
         QCOMPARE(ClienteStore::ownsLeasedProperty(db.db, l.first, &ok), l.second);
         QVERIFY(ok);
     }
+    QVERIFY(db.db.exec(Sql("UPDATE LOCACAO SET dt_Desocup = ? WHERE cd_Imovel = 10", {QDate(2026, 1, 31)})));
+    bool ok = false;
+    QCOMPARE(ClienteStore::ownsLeasedProperty(db.db, 4, &ok), false);
+    QVERIFY(ok);
 }
 
 void TstClienteStore::removeFreeOwnershipsKeepsLeased()

@@ -115,6 +115,11 @@ void TstMaintenance::soundRegisterPasses()
     const Maintenance::CheckReport r = Maintenance::check(m_db->db);
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     QVERIFY(r.text().contains(QStringLiteral("Nenhum problema encontrado.")));
+    // The tenant of an ended lease may be deleted: the register stays sound.
+    QVERIFY(m_db->db.exec(Sql("UPDATE LOCACAO SET dt_Desocup = ?", {QDate(2026, 11, 30)})));
+    QVERIFY(m_db->db.exec(Sql("DELETE FROM CLIENTE WHERE cd_Cliente = 2")));
+    const Maintenance::CheckReport after = Maintenance::check(m_db->db);
+    QVERIFY2(after.ok(), qPrintable(problems(after)));
 }
 
 void TstMaintenance::brokenRulesAreReported_data()
@@ -145,8 +150,10 @@ void TstMaintenance::brokenRulesAreReported_data()
         << "Repasse ao proprietário de uma parcela que o inquilino não pagou";
     QTest::newRow("owner of nothing") << "INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (1, 77)"
                                       << none << "Proprietário de imóvel que não existe";
-    QTest::newRow("lease of a missing tenant") << "UPDATE LOCACAO SET cd_Inquilino = 55" << none
-                                               << "Locação de um inquilino ou imóvel que não existe";
+    QTest::newRow("running lease of a missing tenant") << "UPDATE LOCACAO SET cd_Inquilino = 55" << none
+                                                       << "Locação ativa de um imóvel, inquilino ou locador";
+    QTest::newRow("running lease of a missing lessor") << "UPDATE LOCACAO SET cd_Prop = 56" << none
+                                                       << "Locação ativa de um imóvel, inquilino ou locador";
     QTest::newRow("overlapping stays")
         << "INSERT INTO RES_TEMPORADA (sq_LocTemp, cd_Imovel, dt_Inicio, dt_Fim, st_Movto) VALUES (3, 2, ?, ?, 1)"
         << QVariantList{QDate(2027, 1, 11), QDate(2027, 1, 20)} << "Reservas de temporada sobrepostas";

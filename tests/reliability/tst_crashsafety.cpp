@@ -2,9 +2,12 @@
 // A workstation switched off in the middle of a save: a child process runs
 // the register's write paths without pause and is killed (SIGKILL) at random
 // moments. After every kill the database must pass the engine's check and
-// the register's rules, and the register must equal a model rebuilt from the
-// child's log: every finished operation wholly there, the one in flight
-// wholly there or wholly absent.
+// the register's rules, and hold exactly what the finished operations left,
+// with the one cut off by the kill wholly there or wholly absent.
+//
+// Before each operation the child runs it once inside a transaction that it
+// rolls back, and logs what the written tables would then hold; the register
+// after a kill must be either that or what it held before the operation.
 //
 // ZORVA_CRASH_KILLS sets the number of kills (50 by default; 1000 for the long
 // run), ZORVA_CRASH_SEED the seed of the child's choices.
@@ -21,7 +24,11 @@
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 using namespace zorva;
 using namespace zorva::reliability;
@@ -29,12 +36,8 @@ using namespace zorva::reliability;
 namespace {
 
 constexpr qint64 kRentBase = 100000; // cents of operation seq: kRentBase + seq
-
-QString clientName(qint64 seq) { return QStringLiteral("crash-%1").arg(seq); }
-QString streetName(qint64 seq) { return QStringLiteral("Rua crash %1").arg(seq); }
-// Texts are stored with one trailing blank.
-QString storedStreet(qint64 seq) { return streetName(seq) + QLatin1Char(' '); }
-QDate rentDay(qint64 seq) { return kFirstDay.addDays(1 + seq); }
+const QDate kLeaseDay0(2024, 1, 1);  // new leases start on kLeaseDay0 + seq
+const QDate kStayDay0(2025, 1, 1);   // reservations fall in the two years from here
 
 // The log line is written with one write(2) on an O_APPEND file: a kill
 // cannot leave half a line, and nothing waits in a user-space buffer.
@@ -54,9 +57,160 @@ QVector<int> codes(Database& db, const Sql& sql)
     return out;
 }
 
+// One operation the child is about to run: a letter, what it is run on, and
+// the run itself.
+struct Plan {
+    char kind = 0;
+    QByteArray args;
+    std::function<Outcome(Database&)> run;
+};
+
+int pickFrom(QRandomGenerator& rnd, const QVector<int>& v) { return v[int(rnd.bounded(v.size()))]; }
+
+// What to do next, from what the register holds now. The clients 1 to 4 are
+// the tenants, guarantors and buyers; the clients the child adds own
+// properties and may be deleted.
+Plan choose(Database& db, QRandomGenerator& rnd, qint64 seq)
+{
+    const QVector<int> rentals =
+        codes(db, Sql("SELECT cd_Imovel FROM IMOVEL WHERE tp_Finalidade = 1 ORDER BY cd_Imovel"));
+    const QVector<int> freeRentals = codes(
+        db, Sql("SELECT I.cd_Imovel FROM IMOVEL I WHERE I.tp_Finalidade = 1 AND I.vl_Imovel > 0"
+                " AND EXISTS (SELECT 1 FROM PROPRIETARIO_IMOVEL P WHERE P.cd_Imovel = I.cd_Imovel)"
+                " AND NOT EXISTS (SELECT 1 FROM LOCACAO L WHERE L.cd_Imovel = I.cd_Imovel AND L.dt_Desocup IS NULL)"
+                " ORDER BY I.cd_Imovel"));
+    const QVector<int> leased =
+        codes(db, Sql("SELECT cd_Imovel FROM LOCACAO WHERE dt_Desocup IS NULL ORDER BY cd_Imovel"));
+    const QVector<int> forSale = codes(
+        db, Sql("SELECT I.cd_Imovel FROM IMOVEL I WHERE I.tp_Finalidade = 4 AND EXISTS (SELECT 1 FROM"
+                " PROPRIETARIO_IMOVEL P WHERE P.cd_Imovel = I.cd_Imovel) ORDER BY I.cd_Imovel"));
+    const QVector<int> seasonal =
+        codes(db, Sql("SELECT cd_Imovel FROM IMOVEL WHERE tp_Finalidade = 2 ORDER BY cd_Imovel"));
+    const QVector<int> clients = codes(db, Sql("SELECT cd_Cliente FROM CLIENTE ORDER BY cd_Cliente"));
+    const QVector<int> mine =
+        codes(db, Sql("SELECT cd_Cliente FROM CLIENTE WHERE nm_Cliente LIKE ? ORDER BY cd_Cliente", {"crash-%"}));
+    const qint64 cents = kRentBase + seq;
+    const QByteArray s = QByteArray::number(seq);
+    auto one = [&](int n) { return QByteArray::number(n); };
+
+    for (;;) {
+        switch (rnd.bounded(13)) {
+        case 0: {
+            const int imovel = pickFrom(rnd, rentals);
+            const QString name = QStringLiteral("crash-%1").arg(seq);
+            return {'C', one(imovel), [=](Database& d) {
+                        QString err;
+                        const int code = addClientOwning(d, name, imovel, &err);
+                        return code > 0 ? Outcome::done(code) : Outcome::failed(err);
+                    }};
+        }
+        case 1: {
+            const int owner = pickFrom(rnd, clients);
+            const bool sale = rnd.bounded(3) == 0;
+            const QString street = QStringLiteral("Rua crash %1").arg(seq);
+            return {'P', one(owner) + (sale ? " venda" : ""), [=](Database& d) {
+                        QString err;
+                        const int code = addProperty(d, street, owner, cents, kFirstDay, &err, sale);
+                        return code > 0 ? Outcome::done(code) : Outcome::failed(err);
+                    }};
+        }
+        case 2: {
+            const int imovel = pickFrom(rnd, rentals);
+            const QDate day = kFirstDay.addDays(1 + seq);
+            return {'R', one(imovel), [=](Database& d) {
+                        QString err;
+                        return changeRent(d, imovel, cents, day, &err) ? Outcome::done() : Outcome::failed(err);
+                    }};
+        }
+        case 3: {
+            if (mine.size() < 3)
+                continue;
+            const int victim = pickFrom(rnd, mine);
+            return {'X', one(victim), [=](Database& d) {
+                        return deleteClient(d, victim);
+                    }};
+        }
+        case 4:
+        case 5: {
+            if (freeRentals.isEmpty())
+                continue;
+            const int imovel = pickFrom(rnd, freeRentals);
+            const int tenant = 1 + int(rnd.bounded(4));
+            const int guarantor = 1 + int(rnd.bounded(4));
+            const int months = 3 + int(rnd.bounded(22));
+            const QDate start = kLeaseDay0.addDays(seq);
+            return {'L', one(imovel), [=](Database& d) {
+                        // The owner is no tenant of his own property.
+                        const int owner = ownerOf(d, imovel);
+                        return newLease(d, imovel, tenant == owner ? 1 + tenant % 4 : tenant, guarantor, start,
+                                        months);
+                    }};
+        }
+        case 6:
+        case 7: {
+            if (leased.isEmpty())
+                continue;
+            const int imovel = pickFrom(rnd, leased);
+            // Half the time on the day of the newest version (a same-day
+            // correction), otherwise a new version up to two months later.
+            const int later = rnd.bounded(2) == 0 ? 0 : 1 + int(rnd.bounded(60));
+            const int months = int(rnd.bounded(13)) - 6;
+            return {later == 0 ? 'K' : 'N', one(imovel) + ' ' + one(months), [=](Database& d) {
+                        const QDate day = newestVersionDay(d, imovel);
+                        return reviseLease(d, imovel, day.addDays(later), months);
+                    }};
+        }
+        case 8: {
+            if (leased.isEmpty())
+                continue;
+            const int imovel = pickFrom(rnd, leased);
+            const int later = rnd.bounded(3) == 0 ? 0 : 1 + int(rnd.bounded(30));
+            return {'E', one(imovel), [=](Database& d) {
+                        return endLease(d, imovel, newestVersionDay(d, imovel).addDays(later));
+                    }};
+        }
+        case 9:
+        case 10: {
+            if (leased.isEmpty())
+                continue;
+            const int imovel = pickFrom(rnd, leased);
+            if (rnd.bounded(3) == 0) {
+                const QDate day = kLeaseDay0.addDays(seq);
+                return {'O', one(imovel), [=](Database& d) { return addOtherCharge(d, imovel, cents, day); }};
+            }
+            return {'G', one(imovel), [=](Database& d) { return payNextInstalment(d, imovel); }};
+        }
+        case 11: {
+            const int imovel = pickFrom(rnd, seasonal);
+            const int tenant = 1 + int(rnd.bounded(4));
+            const QDate start = kStayDay0.addDays(rnd.bounded(730));
+            const int days = 1 + int(rnd.bounded(14));
+            return {'T', one(imovel), [=](Database& d) {
+                        return reserve(d, imovel, tenant, start, days, 20000 + seq, start.addDays(-30));
+                    }};
+        }
+        case 12: {
+            if (forSale.isEmpty())
+                continue;
+            const int imovel = pickFrom(rnd, forSale);
+            const int buyer = 1 + int(rnd.bounded(4));
+            const QDate day = kStayDay0.addDays(seq % 700);
+            return {'V', one(imovel) + ' ' + one(buyer), [=](Database& d) {
+                        const int owner = ownerOf(d, imovel);
+                        return sell(d, imovel, buyer == owner ? 1 + buyer % 4 : buyer, day, cents * 100);
+                    }};
+        }
+        }
+    }
+}
+
 // Child: operations one after the other until killed.
 int childMain(const QString& path, const QString& logPath, quint32 seed, qint64 seq)
 {
+#ifdef __linux__
+    // Never outlive the harness, should it die first.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
     Database db;
     if (!db.open(path).ok())
         return 2;
@@ -67,163 +221,43 @@ int childMain(const QString& path, const QString& logPath, quint32 seed, qint64 
     fputs("ready\n", stdout);
     fflush(stdout);
     for (;; ++seq) {
-        const QVector<int> props = codes(db, Sql("SELECT cd_Imovel FROM IMOVEL ORDER BY cd_Imovel"));
-        const QVector<int> clients = codes(db, Sql("SELECT cd_Cliente FROM CLIENTE ORDER BY cd_Cliente"));
-        const QVector<int> mine =
-            codes(db, Sql("SELECT cd_Cliente FROM CLIENTE WHERE nm_Cliente LIKE ? ORDER BY cd_Cliente", {"crash-%"}));
-        if (props.isEmpty() || clients.isEmpty())
-            return 4;
-        const qint64 cents = kRentBase + seq;
+        const Plan plan = choose(db, rnd, seq);
+        const QByteArray s = QByteArray::number(seq);
+        logLine(fd, "S " + s + ' ' + plan.kind + ' ' + plan.args);
         QString err;
-        bool ok = false;
-        int code = 0;
-        const int pick = int(rnd.bounded(10));
-        if (pick < 3) {
-            const int imovel = props[int(rnd.bounded(props.size()))];
-            logLine(fd, QByteArray("S ") + QByteArray::number(seq) + " C " + QByteArray::number(imovel));
-            code = addClientOwning(db, clientName(seq), imovel, &err);
-            ok = code > 0;
-        } else if (pick < 5) {
-            const int owner = clients[int(rnd.bounded(clients.size()))];
-            logLine(fd, QByteArray("S ") + QByteArray::number(seq) + " P " + QByteArray::number(owner));
-            code = addProperty(db, streetName(seq), owner, cents, kFirstDay, &err);
-            ok = code > 0;
-        } else if (pick < 9 || mine.size() < 3) {
-            const int imovel = props[int(rnd.bounded(props.size()))];
-            logLine(fd, QByteArray("S ") + QByteArray::number(seq) + " R " + QByteArray::number(imovel));
-            ok = changeRent(db, imovel, cents, rentDay(seq), &err);
-        } else {
-            const int victim = mine[int(rnd.bounded(mine.size()))];
-            logLine(fd, QByteArray("S ") + QByteArray::number(seq) + " X " + QByteArray::number(victim));
-            ok = deleteClient(db, victim, &err);
-        }
-        if (ok) {
-            logLine(fd, QByteArray("D ") + QByteArray::number(seq) + ' ' + QByteArray::number(code));
-        } else {
-            logLine(fd, QByteArray("F ") + QByteArray::number(seq));
-            fprintf(stderr, "operation %lld failed: %s\n", seq, qPrintable(err));
-        }
+        QStringList after;
+        {
+            Transaction trial(db);
+            if (!trial.started())
+                return 5;
+            const Outcome o = plan.run(db);
+            if (o.kind == Outcome::Failed) {
+                logLine(fd, "F " + s + ' ' + o.message.toUtf8());
+                continue;
+            }
+            after = tableDigests(db, &err);
+            if (after.isEmpty()) {
+                logLine(fd, "F " + s + ' ' + err.toUtf8());
+                continue;
+            }
+        } // rolled back
+        logLine(fd, "E " + s + ' ' + after.join(QLatin1Char(',')).toLatin1());
+        const Outcome o = plan.run(db);
+        if (o.kind == Outcome::Failed)
+            logLine(fd, "F " + s + ' ' + o.message.toUtf8());
+        else
+            logLine(fd, "D " + s + ' ' + (o.kind == Outcome::Done ? "feito" : "recusado"));
     }
-}
-
-// What the register holds of the tables the operations write.
-struct Snapshot {
-    QMap<int, QString> clients;                 // code -> name
-    QMap<int, QPair<qint64, bool>> props;       // code -> rent cents, available
-    QMap<int, QString> streets;                 // code -> street
-    QMap<int, int> owner;                       // property -> its one owner
-    QMap<QPair<int, QDate>, qint64> history;    // (property, day) -> rent cents
-    QString problem;
-
-    bool operator==(const Snapshot& o) const
-    {
-        return clients == o.clients && props == o.props && streets == o.streets && owner == o.owner
-            && history == o.history;
-    }
-};
-
-Snapshot read(Database& db)
-{
-    Snapshot s;
-    RecordSet rs = db.query(Sql("SELECT cd_Cliente, nm_Cliente FROM CLIENTE"));
-    for (int i = 0; i < rs.recordCount(); ++i)
-        s.clients.insert(rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toString());
-    rs = db.query(Sql("SELECT cd_Imovel, vl_Imovel, cd_SitImovel, de_Logradouro FROM IMOVEL"));
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        s.props.insert(rs.valueAt(i, 0).toInt(), {cents(rs.valueAt(i, 1)), rs.valueAt(i, 2).toBool()});
-        s.streets.insert(rs.valueAt(i, 0).toInt(), rs.valueAt(i, 3).toString());
-    }
-    rs = db.query(Sql("SELECT cd_Imovel, cd_Cliente FROM PROPRIETARIO_IMOVEL"));
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        const int im = rs.valueAt(i, 0).toInt();
-        if (s.owner.contains(im))
-            s.problem = QStringLiteral("property %1 has two owners").arg(im);
-        s.owner.insert(im, rs.valueAt(i, 1).toInt());
-    }
-    rs = db.query(Sql("SELECT cd_Imovel, dt_Atual, vl_Locacao FROM VALOR_IMOVEL"));
-    for (int i = 0; i < rs.recordCount(); ++i)
-        s.history.insert({rs.valueAt(i, 0).toInt(), rs.valueAt(i, 1).toDate()}, cents(rs.valueAt(i, 2)));
-    return s;
-}
-
-template <typename K>
-QString keyText(const K& k) { return QString::number(k); }
-QString keyText(const QPair<int, QDate>& k) { return QStringLiteral("%1/%2").arg(k.first).arg(k.second.toString(Qt::ISODate)); }
-
-template <typename K, typename V>
-QString mapDiff(const char* what, const QMap<K, V>& want, const QMap<K, V>& got)
-{
-    QStringList out;
-    for (auto it = want.cbegin(); it != want.cend(); ++it)
-        if (!got.contains(it.key()) || got.value(it.key()) != it.value())
-            out << QStringLiteral("%1 %2 expected, missing or different").arg(QLatin1String(what), keyText(it.key()));
-    for (auto it = got.cbegin(); it != got.cend(); ++it)
-        if (!want.contains(it.key()))
-            out << QStringLiteral("%1 %2 present, not expected").arg(QLatin1String(what), keyText(it.key()));
-    return out.isEmpty() ? QString() : out.first() + QStringLiteral(" (%1 differences)").arg(out.size());
 }
 
 struct Op {
     qint64 seq = 0;
     char kind = 0;
-    int arg = 0;
-    enum { Running, Done, Failed } state = Running;
-    int code = 0;
+    QByteArray args;
+    QStringList after; // the tables once the operation is in; empty until logged
+    enum { Running, Done, Refused, Failed } state = Running;
+    QByteArray message;
 };
-
-// Applies an operation that is in the register to the model.
-void apply(Snapshot& m, const Op& op)
-{
-    const qint64 cents = kRentBase + op.seq;
-    switch (op.kind) {
-    case 'C':
-        m.clients.insert(op.code, clientName(op.seq));
-        m.owner.insert(op.arg, op.code);
-        break;
-    case 'P':
-        m.props.insert(op.code, {cents, true});
-        m.streets.insert(op.code, storedStreet(op.seq));
-        m.history.insert({op.code, kFirstDay}, cents);
-        m.owner.insert(op.code, op.arg);
-        break;
-    case 'R':
-        m.props[op.arg].first = cents;
-        m.history.insert({op.arg, rentDay(op.seq)}, cents);
-        break;
-    case 'X':
-        for (auto it = m.owner.begin(); it != m.owner.end();) {
-            if (it.value() == op.arg) {
-                m.props[it.key()].second = false;
-                it = m.owner.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        m.clients.remove(op.arg);
-        break;
-    }
-}
-
-// Whether the operation left in flight by the kill is in the register; the
-// model check then shows whether it is there whole.
-bool landed(Database& db, Op& op)
-{
-    switch (op.kind) {
-    case 'C':
-        op.code = db.scalar(Sql("SELECT cd_Cliente FROM CLIENTE WHERE nm_Cliente = ?", {clientName(op.seq)})).toInt();
-        return op.code > 0;
-    case 'P':
-        op.code = db.scalar(Sql("SELECT cd_Imovel FROM IMOVEL WHERE de_Logradouro = ?", {storedStreet(op.seq)})).toInt();
-        return op.code > 0;
-    case 'R':
-        return !db.scalar(Sql("SELECT 1 FROM VALOR_IMOVEL WHERE cd_Imovel = ? AND dt_Atual = ?",
-                              {op.arg, rentDay(op.seq)}))
-                    .isNull();
-    case 'X':
-        return db.scalar(Sql("SELECT 1 FROM CLIENTE WHERE cd_Cliente = ?", {op.arg})).isNull();
-    }
-    return false;
-}
 
 // The operations logged since `offset`, in order.
 QVector<Op> readLog(const QString& path, qint64* offset)
@@ -237,22 +271,39 @@ QVector<Op> readLog(const QString& path, qint64* offset)
     *offset += all.size();
     for (const QByteArray& line : all.split('\n')) {
         const QList<QByteArray> p = line.split(' ');
-        if (p.size() < 2)
+        if (p.size() < 3)
             continue;
         const qint64 seq = p[1].toLongLong();
-        if (p[0] == "S" && p.size() == 4) {
+        const QByteArray rest = line.mid(p[0].size() + p[1].size() + 2);
+        if (p[0] == "S") {
             Op op;
             op.seq = seq;
             op.kind = p[2].at(0);
-            op.arg = p[3].toInt();
+            op.args = rest.mid(2);
             ops << op;
         } else if (!ops.isEmpty() && ops.last().seq == seq) {
-            ops.last().state = p[0] == "D" ? Op::Done : Op::Failed;
-            if (p.size() > 2)
-                ops.last().code = p[2].toInt();
+            Op& op = ops.last();
+            if (p[0] == "E")
+                op.after = QString::fromLatin1(rest).split(QLatin1Char(','));
+            else if (p[0] == "D")
+                op.state = rest == "feito" ? Op::Done : Op::Refused;
+            else if (p[0] == "F") {
+                op.state = Op::Failed;
+                op.message = rest;
+            }
         }
     }
     return ops;
+}
+
+// The tables whose rows differ between two digests.
+QString differing(const QStringList& want, const QStringList& got)
+{
+    QStringList out;
+    for (int i = 0; i < int(std::size(kWrittenTables)); ++i)
+        if (want.value(i) != got.value(i))
+            out << QString::fromLatin1(kWrittenTables[i]);
+    return out.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -281,13 +332,22 @@ private slots:
         for (int c = 1; c <= 4; ++c)
             QVERIFY(t.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)",
                                   {c, QStringLiteral("Cliente %1").arg(c)})));
-        for (int p = 1; p <= 6; ++p) {
+        // Six properties to let, two for sale, two for seasonal stays.
+        for (int p = 1; p <= 8; ++p) {
             QString err;
-            QVERIFY2(addProperty(t.db, QStringLiteral("Rua inicial %1").arg(p), 1 + p % 4, 50000 + p, kFirstDay, &err) > 0,
+            QVERIFY2(addProperty(t.db, QStringLiteral("Rua inicial %1").arg(p), 1 + p % 4, 50000 + p, kFirstDay, &err,
+                                 p > 6) > 0,
                      qPrintable(err));
         }
-        Snapshot model = read(t.db);
-        QVERIFY(model.problem.isEmpty());
+        for (int p = 9; p <= 10; ++p) {
+            QVERIFY(t.db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, tp_Imovel, tp_Finalidade, vl_Imovel,"
+                                  " cd_SitImovel) VALUES (?, ?, 1, 2, 0, ?)",
+                                  {p, QStringLiteral("Praia %1 ").arg(p), true})));
+            QVERIFY(t.db.exec(Sql("INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (?, ?)", {p % 4 + 1, p})));
+        }
+        QString err;
+        QStringList last = tableDigests(t.db, &err);
+        QVERIFY2(!last.isEmpty(), qPrintable(err));
         const QString path = t.path;
         const bool sqlite = !t.db.isPostgres();
         if (sqlite)
@@ -304,7 +364,8 @@ private slots:
         const QString logPath = t.dir.filePath(QStringLiteral("crash.log"));
         qint64 logOffset = 0;
         qint64 nextSeq = 1;
-        int done = 0, inFlight = 0, inFlightLanded = 0, hotJournals = 0;
+        int done = 0, refused = 0, inFlight = 0, inFlightLanded = 0, hotJournals = 0;
+        QMap<char, int> doneByKind;
 
         for (int k = 0; k < kills; ++k) {
             QProcess child;
@@ -320,10 +381,12 @@ private slots:
                                          .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
                 }
             }
-            QThread::usleep(timing.bounded(150000u));
+            QThread::usleep(timing.bounded(250000u));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(30000));
-            const QByteArray childErr = child.readAllStandardError();
+            const QString childErr = QString::fromLocal8Bit(child.readAllStandardError());
+            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+                     qPrintable(QStringLiteral("the child stopped by itself (%1): %2").arg(child.exitCode()).arg(childErr)));
             if (sqlite && QFileInfo(path + QStringLiteral("-journal")).size() > 0)
                 ++hotJournals;
 
@@ -332,51 +395,58 @@ private slots:
             QVERIFY2(opened.ok(), qPrintable(QStringLiteral("kill %1: %2").arg(k).arg(opened.detail)));
             const Maintenance::CheckReport report = Maintenance::check(db);
             QVERIFY2(report.ok(), qPrintable(QStringLiteral("kill %1, seed %2:\n%3").arg(k).arg(seed).arg(report.text())));
+            const QStringList now = tableDigests(db, &err);
+            QVERIFY2(!now.isEmpty(), qPrintable(err));
 
             const QVector<Op> ops = readLog(logPath, &logOffset);
             for (int i = 0; i < ops.size(); ++i) {
-                Op op = ops[i];
+                const Op& op = ops[i];
                 nextSeq = op.seq + 1;
-                if (op.state == Op::Running) {
-                    // Only the last operation can be cut off.
-                    QVERIFY2(i == ops.size() - 1, "an operation without its end before another began");
-                    ++inFlight;
-                    if (!landed(db, op))
-                        continue;
-                    ++inFlightLanded;
-                } else if (op.state == Op::Failed) {
-                    QFAIL(qPrintable(QStringLiteral("operation %1 (%2) failed without a crash: %3")
+                const QString what = QStringLiteral("kill %1 (seed %2), operation %3 %4 %5")
+                                         .arg(k)
+                                         .arg(seed)
                                          .arg(op.seq)
                                          .arg(QChar(op.kind))
-                                         .arg(QString::fromLocal8Bit(childErr))));
-                } else {
-                    ++done;
+                                         .arg(QString::fromUtf8(op.args));
+                if (op.state == Op::Failed)
+                    QFAIL(qPrintable(what + QStringLiteral(" failed without a crash: ") + QString::fromUtf8(op.message)
+                                     + QLatin1Char('\n') + childErr));
+                if (op.state == Op::Running) {
+                    // Only the last operation can be cut off; it is there
+                    // whole (as its trial run left the tables) or not at all.
+                    QVERIFY2(i == ops.size() - 1, qPrintable(what + QStringLiteral(": another began before its end")));
+                    ++inFlight;
+                    if (!op.after.isEmpty() && now == op.after) {
+                        ++inFlightLanded;
+                        last = op.after;
+                    }
+                    continue;
                 }
-                apply(model, op);
+                QVERIFY2(op.after.size() == last.size(), qPrintable(what + QStringLiteral(": no trial run logged")));
+                last = op.after;
+                if (op.state == Op::Done) {
+                    ++done;
+                    ++doneByKind[op.kind];
+                } else {
+                    ++refused;
+                }
             }
-            const Snapshot now = read(db);
-            QVERIFY2(now.problem.isEmpty(), qPrintable(now.problem));
-            if (!(now == model)) {
-                QStringList diff;
-                for (const QString& d : {mapDiff("client", model.clients, now.clients),
-                                         mapDiff("property", model.props, now.props),
-                                         mapDiff("street", model.streets, now.streets),
-                                         mapDiff("owner of property", model.owner, now.owner),
-                                         mapDiff("rent history", model.history, now.history)})
-                    if (!d.isEmpty())
-                        diff << d;
-                QFAIL(qPrintable(QStringLiteral("kill %1 (seed %2): the register differs from the finished "
-                                                "operations: %3")
-                                     .arg(k)
-                                     .arg(seed)
-                                     .arg(diff.join(QLatin1String("; ")))));
-            }
+            QVERIFY2(now == last,
+                     qPrintable(QStringLiteral("kill %1 (seed %2): the register is neither as the finished operations"
+                                               " left it nor with the last one whole; tables differing: %3")
+                                    .arg(k)
+                                    .arg(seed)
+                                    .arg(differing(last, now))));
             if (!sqlite)
                 db.close();
         }
-        qInfo("crash harness: %d kills survived, %d operations finished, %d cut off by the kill "
-              "(%d of them committed, %d rolled back), %d kills left a hot journal, nothing lost",
-              kills, done, inFlight, inFlightLanded, inFlight - inFlightLanded, hotJournals);
+        QStringList kinds;
+        for (auto it = doneByKind.cbegin(); it != doneByKind.cend(); ++it)
+            kinds << QStringLiteral("%1 %2").arg(QChar(it.key())).arg(it.value());
+        qInfo("crash harness: %d kills survived, %d operations finished (%s), %d refused by a rule, %d cut off by "
+              "the kill (%d of them committed, %d rolled back), %d kills left a hot journal, nothing lost",
+              kills, done, qPrintable(kinds.join(QStringLiteral(", "))), refused, inFlight, inFlightLanded,
+              inFlight - inFlightLanded, hotJournals);
         QVERIFY(done > 0);
     }
 };
