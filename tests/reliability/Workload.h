@@ -3,6 +3,7 @@
 // own functions, for the crash harness and the two-workstation soak. Each
 // function is one logical operation in one transaction.
 #include "clients/ClienteStore.h"
+#include "common/Formats.h"
 #include "common/Money.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
@@ -183,7 +184,9 @@ inline int ownerOf(Database& db, int imovel)
 
 // A new lease as the lease screen stores it on `start` (the day it is
 // typed): the lease, its first version and its schedule.
-inline Outcome newLease(Database& db, int imovel, int tenant, int guarantor, const QDate& start, int months)
+// `rentCents` gets the rent the lease carries, which the property takes.
+inline Outcome newLease(Database& db, int imovel, int tenant, int guarantor, const QDate& start, int months,
+                        qint64* rentCents = nullptr)
 {
     const LeaseView v = LocacaoStore::loadNew(db, imovel, start);
     if (!v.propertyFound)
@@ -205,6 +208,8 @@ inline Outcome newLease(Database& db, int imovel, int tenant, int guarantor, con
     f.compet = true;
     if (const auto problem = LocacaoStore::check(f))
         return Outcome::failed(problem->message);
+    if (rentCents)
+        *rentCents = cents(parseDisplayMoney(f.alugBonif).value_or(Money()).toVariant());
     const SaveResult r = LocacaoStore::save(db, f, imovel, v.owner, start);
     switch (r.outcome) {
     case SaveOutcome::Saved: return Outcome::done(r.sqLocacao);
@@ -288,7 +293,8 @@ inline Outcome endLease(Database& db, int imovel, const QDate& today)
 // The tenant pays the first unpaid instalment of the active lease on its
 // due date, and the owner is paid the rent less the commission, as the
 // payment screen stores it. `sqPagto` gets the row paid.
-inline Outcome payNextInstalment(Database& db, int imovel, int* sqPagto = nullptr, QDate* paidOn = nullptr)
+inline Outcome payNextInstalment(Database& db, int imovel, int* sqLocacao = nullptr, int* sqPagto = nullptr,
+                                 QDate* paidOn = nullptr)
 {
     using namespace Pagamento;
     const int sq = db.scalar(Sql("SELECT sq_Locacao FROM LOCACAO WHERE cd_Imovel = ? AND dt_Desocup IS NULL",
@@ -326,6 +332,8 @@ inline Outcome payNextInstalment(Database& db, int imovel, int* sqPagto = nullpt
     w.pgto[1] = row->vencimento;
     switch (Store::saveRow(db, *lease, *row, w)) {
     case Result::Ok:
+        if (sqLocacao)
+            *sqLocacao = sq;
         if (sqPagto)
             *sqPagto = row->sqPagto;
         if (paidOn)
@@ -341,7 +349,7 @@ inline Outcome payNextInstalment(Database& db, int imovel, int* sqPagto = nullpt
 
 // An other-charges row (a condominium fee) on the active lease, paid by the
 // tenant on `day`.
-inline Outcome addOtherCharge(Database& db, int imovel, qint64 amountCents, const QDate& day)
+inline Outcome addOtherCharge(Database& db, int imovel, qint64 amountCents, const QDate& day, int* sqLocacao = nullptr)
 {
     using namespace Pagamento;
     const int sq = db.scalar(Sql("SELECT sq_Locacao FROM LOCACAO WHERE cd_Imovel = ? AND dt_Desocup IS NULL",
@@ -363,7 +371,10 @@ inline Outcome addOtherCharge(Database& db, int imovel, qint64 amountCents, cons
     w.mensagem[0] = QStringLiteral("Taxa de condomínio");
     int row = 0;
     switch (Store::insertOther(db, *lease, w, &row)) {
-    case Result::Ok: return Outcome::done(row);
+    case Result::Ok:
+        if (sqLocacao)
+            *sqLocacao = sq;
+        return Outcome::done(row);
     case Result::Denied: return Outcome::refused(kMsgConsulta);
     default: break;
     }

@@ -1,8 +1,9 @@
 // zorva-test: both engines
 // Two workstations under load: two processes read and write the same
-// clients, properties and rents through the stores for a fixed time. Then:
-// no duplicate code, every write that reported success is there, the last
-// rent each workstation stored is the one the property holds (no lost
+// clients, properties, rents, leases, instalments, reservations and sales
+// through the stores for a fixed time. Then: no duplicate code, every write
+// that reported success is there, the last rent each workstation stored is
+// the one the property holds and no instalment was paid twice (no lost
 // update), every refusal came with a message, and nobody waited past the busy
 // timeout without one.
 //
@@ -26,9 +27,15 @@ using namespace zorva::reliability;
 
 namespace {
 
-constexpr int kShared = 6; // properties 1..6 and clients 1..4 are worked on by both
+constexpr int kShared = 6; // properties 1..6 to let and clients 1..4 are worked on by both
+constexpr int kForSale = 7; // properties 7 and 8 are for sale, 9 and 10 for seasonal stays
+constexpr int kSeasonal = 9;
 
 QDate rentDay(int worker, qint64 seq) { return kFirstDay.addDays(1 + 2 * seq + (worker - 1)); }
+// Leases start in a range of days of their own, so that the rent history
+// rows they write never fall on a day of a rent change.
+QDate leaseDay(int worker, qint64 seq) { return QDate(2040, 1, 1).addDays(2 * seq + (worker - 1)); }
+QString iso(const QDate& d) { return d.toString(Qt::ISODate); }
 qint64 rentCents(int worker, qint64 seq) { return qint64(worker) * 10000000 + seq; }
 
 // Child: a mix of reads and writes until the time is up; one result line per
@@ -81,18 +88,92 @@ int childMain(const QString& path, int worker, int seconds, const QString& outPa
             ok = code > 0;
             line = QStringLiteral("C %1 %2 %3").arg(seq).arg(code).arg(name);
             ++writes;
-        } else if (pick < 7) {
+        } else if (pick < 7 && rnd.bounded(2) == 0) {
             kind = 'P';
             const QString street = QStringLiteral("Rua w%1-%2").arg(worker).arg(seq);
             const int code = addProperty(db, street, 1 + int(rnd.bounded(4)), rentCents(worker, seq), kFirstDay, &err);
             ok = code > 0;
             line = QStringLiteral("P %1 %2 %3").arg(seq).arg(code).arg(street);
             ++writes;
-        } else {
+        } else if (pick < 8) {
             kind = 'R';
             ok = changeRent(db, imovel, rentCents(worker, seq), rentDay(worker, seq), &err);
             line = QStringLiteral("R %1 %2 %3").arg(seq).arg(imovel).arg(rentCents(worker, seq));
             ++writes;
+        } else {
+            // Leases, payments, stays and sales: a refusal by a rule of the
+            // register (the other workstation got there first) is an outcome,
+            // logged with its message.
+            Outcome o;
+            const int tenant = 1 + int(rnd.bounded(4));
+            const int choice = int(rnd.bounded(7));
+            // Ending, paying and charging need a running lease.
+            if (choice >= 1 && choice <= 4 && !newestVersionDay(db, imovel).isValid())
+                continue;
+            switch (choice) {
+            case 0: {
+                kind = 'L';
+                qint64 rent = 0;
+                const int owner = ownerOf(db, imovel);
+                const int who = tenant == owner ? 1 + tenant % 4 : tenant;
+                o = newLease(db, imovel, who, 0, leaseDay(worker, seq), 3 + int(rnd.bounded(22)), &rent);
+                line = QStringLiteral("L %1 %2 %3 %4 %5").arg(seq).arg(imovel).arg(o.code).arg(rent).arg(who);
+                break;
+            }
+            case 1: {
+                kind = 'E';
+                const QDate newest = newestVersionDay(db, imovel);
+                o = endLease(db, imovel, newest.addDays(1 + int(rnd.bounded(30))));
+                line = QStringLiteral("E %1 %2 %3").arg(seq).arg(imovel).arg(o.code);
+                break;
+            }
+            case 2:
+            case 3: {
+                kind = 'G';
+                int sq = 0, row = 0;
+                QDate day;
+                o = payNextInstalment(db, imovel, &sq, &row, &day);
+                line = QStringLiteral("G %1 %2 %3 %4 %5").arg(seq).arg(imovel).arg(sq).arg(row).arg(iso(day));
+                break;
+            }
+            case 4: {
+                kind = 'O';
+                int sq = 0;
+                o = addOtherCharge(db, imovel, 5000 + seq, leaseDay(worker, seq), &sq);
+                line = QStringLiteral("O %1 %2 %3 %4").arg(seq).arg(imovel).arg(sq).arg(o.code);
+                break;
+            }
+            case 5: {
+                kind = 'T';
+                const int where = kSeasonal + int(rnd.bounded(2));
+                const QDate start = QDate(2041, 1, 1).addDays(rnd.bounded(200));
+                const int days = 1 + int(rnd.bounded(10));
+                o = reserve(db, where, tenant, start, days, 30000, start.addDays(-10));
+                line = QStringLiteral("S %1 %2 %3 %4 %5")
+                           .arg(seq)
+                           .arg(where)
+                           .arg(o.code)
+                           .arg(iso(start))
+                           .arg(iso(start.addDays(days)));
+                break;
+            }
+            default: {
+                kind = 'V';
+                const int what = kForSale + int(rnd.bounded(2));
+                const int owner = ownerOf(db, what);
+                const int buyer = tenant == owner ? 1 + tenant % 4 : tenant;
+                o = sell(db, what, buyer, QDate(2041, 6, 1), 90000000);
+                line = QStringLiteral("V %1 %2 %3").arg(seq).arg(what).arg(buyer);
+                break;
+            }
+            }
+            ++writes;
+            ok = o.kind != Outcome::Failed;
+            err = o.message;
+            if (o.kind == Outcome::Refused) {
+                // A refusal by rule: logged apart, with the message shown.
+                line = QStringLiteral("N %1 %2 %3 %4").arg(seq).arg(kind).arg(t.elapsed()).arg(o.message.simplified());
+            }
         }
         const qint64 ms = t.elapsed();
         longest = std::max(longest, ms);
@@ -127,6 +208,17 @@ private slots:
             QCOMPARE(addProperty(t.db, QStringLiteral("Rua comum %1").arg(p), 1 + p % 4, 50000 + p, kFirstDay, &err), p);
             initial.insert(p, 50000 + p);
         }
+        for (int p = kForSale; p < kForSale + 2; ++p) {
+            QString err;
+            QCOMPARE(addProperty(t.db, QStringLiteral("Rua venda %1").arg(p), 1 + p % 4, 90000000, kFirstDay, &err, true),
+                     p);
+        }
+        for (int p = kSeasonal; p < kSeasonal + 2; ++p) {
+            QVERIFY(t.db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, tp_Imovel, tp_Finalidade, vl_Imovel,"
+                                  " cd_SitImovel) VALUES (?, ?, 1, 2, 0, ?)",
+                                  {p, QStringLiteral("Praia %1 ").arg(p), true})));
+            QVERIFY(t.db.exec(Sql("INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (?, ?)", {p % 4 + 1, p})));
+        }
         const QString path = t.path;
         const bool sqlite = !t.db.isPostgres();
         if (sqlite)
@@ -158,7 +250,11 @@ private slots:
         QStringList refusals;
         // The rent each workstation stored last, per property.
         QMap<int, qint64> lastRent[2];
-        int clients = 0, properties = 0, rents = 0;
+        int clients = 0, properties = 0, rents = 0, leases = 0, ends = 0, payments = 0, others = 0, stays = 0,
+            sales = 0, byRule = 0;
+        QMap<QString, QString> paidBy; // instalment -> the workstation line that paid it
+        QMap<int, int> soldTo;          // property -> buyer
+        QSet<int> staysSeen;
         for (int i = 0; i < 2; ++i) {
             QFile f(outs[i]);
             QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -180,6 +276,70 @@ private slots:
                     // that ran out, never a clash of codes or rows.
                     QVERIFY2(p[3].toLongLong() >= Database::kBusyTimeoutMs - 500, qPrintable(line));
                     refusals << line;
+                } else if (p[0] == QLatin1String("N")) {
+                    // Refused by a rule of the register, with the screen's message.
+                    QVERIFY2(p.size() > 4 && !p[4].isEmpty(), qPrintable(line));
+                    ++byRule;
+                } else if (p[0] == QLatin1String("L")) {
+                    ++leases;
+                    const int imovel = p[2].toInt(), sq = p[3].toInt();
+                    QCOMPARE(db.scalar(Sql("SELECT cd_Inquilino FROM LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?",
+                                           {imovel, sq}))
+                                 .toInt(),
+                             p[5].toInt());
+                    QVERIFY2(db.scalar(Sql("SELECT COUNT(*) FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?",
+                                           {imovel, sq}))
+                                     .toInt()
+                                 == 1,
+                             qPrintable(line));
+                    QVERIFY2(db.scalar(Sql("SELECT COUNT(*) FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
+                                           " AND cd_Pagtoinq <> 3",
+                                           {imovel, sq}))
+                                     .toInt()
+                                 > 0,
+                             qPrintable(line));
+                    // The property took the lease's rent.
+                    lastRent[i].insert(imovel, p[4].toLongLong());
+                } else if (p[0] == QLatin1String("E")) {
+                    ++ends;
+                    QVERIFY2(!db.scalar(Sql("SELECT dt_Desocup FROM LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?",
+                                            {p[2].toInt(), p[3].toInt()}))
+                                  .isNull(),
+                             qPrintable(line));
+                } else if (p[0] == QLatin1String("G")) {
+                    ++payments;
+                    const QString key = p.mid(2, 3).join(QLatin1Char('/'));
+                    QVERIFY2(!paidBy.contains(key),
+                             qPrintable(QStringLiteral("instalment paid twice: %1 and %2").arg(paidBy.value(key), line)));
+                    paidBy.insert(key, line);
+                    const QVariant paid = db.scalar(Sql("SELECT dt_DataPgtoRealInq FROM ALUGUEL WHERE cd_Imovel = ?"
+                                                        " AND sq_Locacao = ? AND sq_Pagto = ?",
+                                                        {p[2].toInt(), p[3].toInt(), p[4].toInt()}));
+                    QVERIFY2(!paid.isNull(), qPrintable(QStringLiteral("payment reported done and missing: ") + line));
+                    QCOMPARE(paid.toDate(), QDate::fromString(p[5], Qt::ISODate));
+                } else if (p[0] == QLatin1String("O")) {
+                    ++others;
+                    QCOMPARE(db.scalar(Sql("SELECT cd_Pagtoinq FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
+                                           " AND sq_Pagto = ?",
+                                           {p[2].toInt(), p[3].toInt(), p[4].toInt()}))
+                                 .toInt(),
+                             3);
+                } else if (p[0] == QLatin1String("S")) {
+                    ++stays;
+                    const int sq = p[3].toInt();
+                    QVERIFY2(!staysSeen.contains(sq), qPrintable(QStringLiteral("reservation number twice: ") + line));
+                    staysSeen.insert(sq);
+                    RecordSet rs = db.query(
+                        Sql("SELECT cd_Imovel, dt_Inicio, dt_Fim FROM RES_TEMPORADA WHERE sq_LocTemp = ?", {sq}));
+                    QVERIFY2(rs.recordCount() == 1, qPrintable(QStringLiteral("reservation reported done and missing: ") + line));
+                    QCOMPARE(rs.valueAt(0, 0).toInt(), p[2].toInt());
+                    QCOMPARE(rs.valueAt(0, 1).toDate(), QDate::fromString(p[4], Qt::ISODate));
+                    QCOMPARE(rs.valueAt(0, 2).toDate(), QDate::fromString(p[5], Qt::ISODate));
+                } else if (p[0] == QLatin1String("V")) {
+                    ++sales;
+                    const int imovel = p[2].toInt();
+                    QVERIFY2(!soldTo.contains(imovel), qPrintable(QStringLiteral("property sold twice: ") + line));
+                    soldTo.insert(imovel, p[3].toInt());
                 } else if (p[0] == QLatin1String("C")) {
                     ++clients;
                     const QString name = p.mid(3).join(QLatin1Char(' '));
@@ -214,18 +374,29 @@ private slots:
             QVERIFY2(allowed.contains(now), qPrintable(QStringLiteral("property %1 holds %2").arg(p).arg(now)));
             QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM PROPRIETARIO_IMOVEL WHERE cd_Imovel = ?", {p})).toInt(), 1);
         }
+        // A property is sold once, to the buyer reported; the other
+        // workstation was told it was sold already.
+        for (int p = kForSale; p < kForSale + 2; ++p) {
+            QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM VENDAS WHERE cd_imovel = ?", {p})).toInt(),
+                     soldTo.contains(p) ? 1 : 0);
+            if (soldTo.contains(p))
+                QCOMPARE(ownerOf(db, p), soldTo.value(p));
+        }
+        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM RES_TEMPORADA")).toInt(), int(staysSeen.size()));
         QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt(),
                  db.scalar(Sql("SELECT COUNT(DISTINCT nm_Cliente) FROM CLIENTE")).toInt());
         QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt(), 4 + clients);
-        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM IMOVEL")).toInt(), kShared + properties);
+        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM IMOVEL")).toInt(), kSeasonal + 1 + properties);
         const Maintenance::CheckReport report = Maintenance::check(db);
         QVERIFY2(report.ok(), qPrintable(report.text()));
 
         const double secs = std::max<qint64>(elapsed, 1) / 1000.0;
-        qInfo("soak (%s, %d s): %lld operations (%lld reads, %lld writes: %d clients, %d properties, %d rent changes), "
-              "%.0f operations/s, longest wait %lld ms (busy timeout %d ms), %lld refused with a message",
+        qInfo("soak (%s, %d s): %lld operations (%lld reads, %lld writes: %d clients, %d properties, %d rent changes, "
+              "%d leases, %d ended, %d instalments paid, %d other charges, %d stays, %d sales; %d refused by a rule), "
+              "%.0f operations/s, longest wait %lld ms (busy timeout %d ms), %lld timed out with a message",
               sqlite ? "SQLite" : "PostgreSQL", seconds, reads + writes, reads, writes, clients, properties, rents,
-              (reads + writes) / secs, longest, Database::kBusyTimeoutMs, qint64(refusals.size()));
+              leases, ends, payments, others, stays, sales, byRule, (reads + writes) / secs, longest,
+              Database::kBusyTimeoutMs, qint64(refusals.size()));
         for (const QString& r : refusals)
             qInfo("refused: %s", qPrintable(r));
         QVERIFY(writes > 0 && reads > 0);
