@@ -1,6 +1,6 @@
 #include "Bench.h"
 
-#include "data/RegisterGenerator.h"
+#include "generator/RegisterGenerator.h"
 
 #include <QApplication>
 #include <QCoreApplication>

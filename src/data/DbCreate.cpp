@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "data/Password.h"
 #include "data/Schema.h"
-#include "properties/DemoPhotos.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -50,14 +49,13 @@ bool createDatabase(const CreateOptions& o, QString* error)
         ok = db.exec(Sql("INSERT INTO USUARIO (cd_Usuario, nm_Usuario, de_Senha, tp_Usuario, cd_Privilegio, "
                          "dt_admissao) VALUES (1, ?, ?, 4, 0, ?)",
                          {QStringLiteral("Administrador do Sistema"), hash, QDate::currentDate()}));
-        if (ok && o.demo) {
-            ok = addDemoData(db, hash, &err);
-            // The pictures stay on disk beside the database (or in the user's
+        if (ok && o.addData) {
+            // Pictures stay on disk beside the database (or in the user's
             // data folder when the database is on a server).
             const QString folder = pg ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                             + QStringLiteral("/fotos")
                                       : QFileInfo(o.path).absolutePath() + QStringLiteral("/fotos");
-            ok = ok && addDemoPhotos(db, folder, &err);
+            ok = o.addData(db, hash, folder, &err);
         }
         ok = ok && tx.commit();
         if (!ok && err.isEmpty())

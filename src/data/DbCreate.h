@@ -1,7 +1,10 @@
 #pragma once
 // Creating an agency database: every table, the lookup rows and the first
-// system administrator, optionally with the demonstration data set.
+// system administrator, optionally followed by a data set the caller adds
+// (the demonstration data).
 #include <QString>
+
+#include <functional>
 
 namespace zorva {
 
@@ -10,14 +13,13 @@ class Database;
 struct CreateOptions {
     QString path;          // a new SQLite file, or a postgresql:// address of an empty database
     QString adminPassword; // never stored in the clear
-    bool demo = false;
+    // Adds data inside the creation's transaction: the administrator's
+    // password hash, and a folder for pictures beside the database (or in the
+    // user's data folder when the database is on a server).
+    std::function<bool(Database&, const QString& passwordHash, const QString& photoFolder, QString* error)> addData;
 };
 
 // False with a Portuguese message in *error; an existing file is never touched.
 bool createDatabase(const CreateOptions& o, QString* error);
-
-// The demonstration data of a small agency in Florianópolis. Every demo user
-// gets the given password hash.
-bool addDemoData(Database& db, const QString& passwordHash, QString* error);
 
 } // namespace zorva

@@ -4,6 +4,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "data/DbCreate.h"
+#include "demo/DemoData.h"
 #include "shell/Desktop.h"
 #include "data/Maintenance.h"
 #include "shell/MainWindow.h"
@@ -80,7 +81,8 @@ int createCommand(const QString& path, bool demo)
     CreateOptions o;
     o.path = path.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive) ? path
                                                                                : QFileInfo(path).absoluteFilePath();
-    o.demo = demo;
+    if (demo)
+        o.addData = addDemoRegister;
     o.adminPassword = readPassword(true);
     QString error;
     const bool ok = createDatabase(o, &error);

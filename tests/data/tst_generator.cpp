@@ -2,7 +2,7 @@
 // and the invariants every screen relies on, checked by SQL on small scales.
 #include "data/Database.h"
 #include "data/Password.h"
-#include "data/RegisterGenerator.h"
+#include "generator/RegisterGenerator.h"
 #include "data/Schema.h"
 
 #include <QCryptographicHash>

@@ -6,6 +6,7 @@
 #include "data/DbCreate.h"
 #include "data/Password.h"
 #include "data/Schema.h"
+#include "demo/DemoData.h"
 
 #include <QFile>
 #include <QtTest>
@@ -72,7 +73,8 @@ QString create(const QString& path, bool demo, const QString& pw = QStringLitera
     CreateOptions o;
     o.path = path;
     o.adminPassword = pw;
-    o.demo = demo;
+    if (demo)
+        o.addData = addDemoRegister;
     QString err;
     return createDatabase(o, &err) ? QString() : err;
 }

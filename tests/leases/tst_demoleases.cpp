@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "data/Database.h"
-#include "data/DbCreate.h"
+#include "demo/DemoData.h"
 #include "leases/RentSchedule.h"
 
 #include <QtTest>

@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 
 #include "common/ReportEngine.h"
-#include "data/DbCreate.h"
+#include "demo/DemoData.h"
 #include "payments/PagamentoCalc.h"
 #include "payments/PagamentoStore.h"
 

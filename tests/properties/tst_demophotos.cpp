@@ -4,7 +4,8 @@
 
 #include "data/Database.h"
 #include "data/DbCreate.h"
-#include "properties/DemoPhotos.h"
+#include "demo/DemoData.h"
+#include "demo/DemoPhotos.h"
 #include "properties/FotoStore.h"
 
 #include <QFileInfo>
@@ -40,7 +41,7 @@ void TestDemoPhotos::photosOfTheDemoRegister()
     CreateOptions o;
     o.path = dir.filePath(QStringLiteral("DorvelNew.mdb"));
     o.adminPassword = QStringLiteral("segredo");
-    o.demo = true;
+    o.addData = addDemoRegister;
     QString err;
     QVERIFY2(createDatabase(o, &err), qPrintable(err));
     Database db;

@@ -3,7 +3,7 @@
 // zorva-test: both engines
 #include "TestSupport.h"
 
-#include "data/DbCreate.h"
+#include "demo/DemoData.h"
 #include "sales/InterestMatch.h"
 #include "sales/InteressadoList.h"
 

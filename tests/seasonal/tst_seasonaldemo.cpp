@@ -3,7 +3,7 @@
 // every colour of the calendar on the first property of the list.
 #include "TestSupport.h"
 
-#include "data/DbCreate.h"
+#include "demo/DemoData.h"
 #include "seasonal/CalendarMonths.h"
 #include "seasonal/ConsTempStore.h"
 #include "seasonal/ReservaStore.h"

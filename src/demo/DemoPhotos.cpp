@@ -1,4 +1,4 @@
-#include "properties/DemoPhotos.h"
+#include "demo/DemoPhotos.h"
 
 #include "data/Database.h"
 

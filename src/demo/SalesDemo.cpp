@@ -1,4 +1,4 @@
-#include "sales/SalesDemo.h"
+#include "demo/SalesDemo.h"
 
 #include "data/Database.h"
 

@@ -1,4 +1,4 @@
-#include "seasonal/SeasonalDemo.h"
+#include "demo/SeasonalDemo.h"
 
 #include "data/Database.h"
 

@@ -4,14 +4,15 @@
 // version) with their schedules, and users of every type. Lease dates are
 // set from the day the database is created, so that the lists of leases to
 // renew and of rents due always have something to show.
-#include "data/DbCreate.h"
+#include "demo/DemoData.h"
 
 #include "common/Dates.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "demo/DemoPhotos.h"
+#include "demo/SalesDemo.h"
+#include "demo/SeasonalDemo.h"
 #include "leases/RentSchedule.h"
-#include "sales/SalesDemo.h"
-#include "seasonal/SeasonalDemo.h"
 
 #include <QDate>
 #include <cmath>
@@ -355,6 +356,11 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
             return false;
     }
     return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error);
+}
+
+bool addDemoRegister(Database& db, const QString& passwordHash, const QString& photoFolder, QString* error)
+{
+    return addDemoData(db, passwordHash, error) && addDemoPhotos(db, photoFolder, error);
 }
 
 } // namespace zorva

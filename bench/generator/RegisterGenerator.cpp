@@ -1,4 +1,4 @@
-#include "data/RegisterGenerator.h"
+#include "generator/RegisterGenerator.h"
 
 #include "data/Database.h"
 #include "data/Password.h"
