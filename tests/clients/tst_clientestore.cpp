@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The client register's rules without widgets: which clients each kind
 // browses, the code counter, remarks, deletion checks and ownership links.
 #include "ClientFixture.h"

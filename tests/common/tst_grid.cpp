@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The shared list grid: cells addressed as (row, col) with row 0 the titles,
 // widths in twips, whole-row selection, bulk fills and the sort directions.
 #include "TestSupport.h"

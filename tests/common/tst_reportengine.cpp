@@ -1,3 +1,4 @@
+// zorva-test: both engines
 #include "TestSupport.h"
 
 #include "common/ReportEngine.h"

@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // Two workstations on one database file: real processes writing at once, and
 // the edit locks taken from two connections.
 #include "TestSupport.h"

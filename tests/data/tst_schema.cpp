@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The database as created: tables and columns, keys, lookup rows, the first
 // administrator, and the engine numbers reported when opening fails.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The demonstration photos: shipped pictures copied beside the agency's data
 // and named in FOTO for the demonstration properties.
 #include "TestSupport.h"

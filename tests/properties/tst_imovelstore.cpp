@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The property register without widgets: sets, checks, availability, the
 // write with its history and daily rates, deletion.
 #include "TestSupport.h"
