@@ -3,6 +3,8 @@
 
 #include "data/Database.h"
 
+#include <QCryptographicHash>
+
 namespace zorva {
 
 QStringList TableDef::columnNames() const
@@ -220,6 +222,13 @@ QStringList createStatements(bool pg)
                 continue;
             }
             QString name = QStringLiteral("ix_%1_%2").arg(t.name.toLower(), ix.columns.join(QLatin1Char('_')).toLower());
+            // PostgreSQL cuts names at 63 characters (with a notice each
+            // time); a long name keeps its start and a digest of the whole,
+            // so that two long names stay apart.
+            if (name.size() > 63)
+                name = name.left(54) + QLatin1Char('_')
+                     + QString::fromLatin1(
+                           QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.name,
                             ix.columns.join(QLatin1String(", ")));

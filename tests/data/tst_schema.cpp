@@ -105,6 +105,22 @@ private slots:
             QCOMPARE(columnsOf(db, e.first), e.second.split(QLatin1Char(' ')));
     }
 
+    void indexNamesFitPostgresAndStayApart()
+    {
+        QSet<QString> names;
+        for (const QString& s : Schema::createStatements(true)) {
+            const QStringList words = s.split(QLatin1Char(' '));
+            const int at = words.indexOf(QStringLiteral("INDEX"));
+            if (!s.startsWith(QLatin1String("CREATE ")) || at < 0)
+                continue;
+            const QString name = words.value(at + 1);
+            QVERIFY2(name.size() <= 63, qPrintable(name));
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+        }
+        QVERIFY(names.size() > 5);
+    }
+
     void keysRefuseDuplicatesAndNamesIgnoreCase()
     {
         test::TempDb t;

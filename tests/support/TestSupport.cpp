@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <QUuid>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zorva::test {
 
@@ -61,6 +63,19 @@ SeamGuard::~SeamGuard()
 }
 
 namespace {
+// A test program run for PostgreSQL where no server was set up (a developer's
+// machine without one) is skipped as a whole, with exit status 77, which
+// CTest reports as skipped. Where the test command started a server, the
+// program runs and a server it cannot reach fails it.
+[[maybe_unused]] const bool kSkippedWithoutServer = [] {
+    if (qgetenv("ZORVA_TEST_ENGINE") == "pg" && qEnvironmentVariableIsEmpty("ZORVA_TEST_PG")
+        && qEnvironmentVariableIntValue("ZORVA_TEST_PG_REQUIRED") != 1) {
+        std::fputs("PostgreSQL não configurado (ZORVA_TEST_PG): teste pulado.\n", stderr);
+        std::_Exit(77);
+    }
+    return false;
+}();
+
 bool pgMaintenance(const QString& base, const QString& statement)
 {
     Database m;
