@@ -5,7 +5,7 @@ install_missing
 build
 source "$ROOT/scripts/pg-test-server.sh"
 if ! pg_test_server; then
-  if [ "${CI:-}" = true ]; then
+  if [ "${CI:-}" = true ] || [ "${ZORVA_REQUIRE_PG:-}" = 1 ]; then
     echo "PostgreSQL não pôde ser iniciado: os testes em PostgreSQL não podem ser pulados na integração contínua." >&2
     exit 1
   fi
