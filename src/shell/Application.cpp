@@ -144,6 +144,46 @@ QString optionValue(const QStringList& args, const QString& option)
                                                                                              : QString();
 }
 
+// The options of the program and their values; every other option must be
+// one of Qt's own (a window system's, a style's), which QApplication takes.
+// The first option that is neither, or empty when there is none.
+QString unknownOption(const QStringList& args)
+{
+    static const QStringList ours = {QStringLiteral("create-database"), QStringLiteral("demo"),
+                                     QStringLiteral("use-database"),    QStringLiteral("backup"),
+                                     QStringLiteral("database"),        QStringLiteral("check-database"),
+                                     QStringLiteral("help"),            QStringLiteral("h")};
+    // Qt's options that take a value, then those that take none.
+    static const QStringList qtWithValue = {
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"), QStringLiteral("qwindowicon"), QStringLiteral("icon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("title"), QStringLiteral("session"), QStringLiteral("style"),
+        QStringLiteral("stylesheet"), QStringLiteral("display"), QStringLiteral("name"), QStringLiteral("visual"),
+        QStringLiteral("ncols"), QStringLiteral("cmap"), QStringLiteral("im"), QStringLiteral("inputstyle"),
+        QStringLiteral("fn"), QStringLiteral("font"), QStringLiteral("bg"), QStringLiteral("background"),
+        QStringLiteral("fg"), QStringLiteral("foreground"), QStringLiteral("btn"), QStringLiteral("button")};
+    static const QStringList qtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                        QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync"),
+                                        QStringLiteral("testability")};
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (!a.startsWith(QLatin1Char('-')))
+            continue; // a value
+        QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (ours.contains(name) || qtFlags.contains(name))
+            continue;
+        if (qtWithValue.contains(name)) {
+            if (!a.contains(QLatin1Char('=')))
+                ++i; // its value
+            continue;
+        }
+        return a;
+    }
+    return {};
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv)
@@ -157,6 +197,13 @@ int runApplication(int argc, char** argv)
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         usage();
         return 0;
+    }
+    // Before any window system is reached: an unknown option is answered on
+    // a terminal without a display too.
+    if (const QString bad = unknownOption(args); !bad.isEmpty()) {
+        std::fprintf(stderr, "Opção desconhecida: %s\n", bad.toLocal8Bit().constData());
+        usage();
+        return 2;
     }
     const int create = int(args.indexOf(QLatin1String("--create-database")));
     if (create >= 0) {

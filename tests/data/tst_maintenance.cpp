@@ -50,13 +50,20 @@ QString problems(const Maintenance::CheckReport& r) { return (r.engineProblems +
 QString programPath() { return qEnvironmentVariable("ZORVA_TEST_BIN"); }
 
 // Runs the program with a settings folder of its own; returns the exit code.
-int runProgram(const QStringList& args, const QString& home, QString* out = nullptr, const QByteArray& input = {})
+int runProgram(const QStringList& args, const QString& home, QString* out = nullptr, const QByteArray& input = {},
+               bool display = true)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     p.setProcessEnvironment(env);
     p.start(programPath(), args);
     if (!p.waitForStarted())
@@ -251,6 +258,12 @@ void TstMaintenance::commands()
     QString out;
 
     QCOMPARE(runProgram({QStringLiteral("--bogus")}, home, &out), 2);
+    QVERIFY2(out.contains(QStringLiteral("Opção desconhecida: --bogus")) && out.contains(QStringLiteral("Uso:")),
+             qPrintable(out));
+    // On a terminal without a display, and after an option of Qt's own.
+    QCOMPARE(runProgram({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--bogus")}, home, &out,
+                        {}, false),
+             2);
     QVERIFY2(out.contains(QStringLiteral("Opção desconhecida: --bogus")) && out.contains(QStringLiteral("Uso:")),
              qPrintable(out));
     QCOMPARE(runProgram({QStringLiteral("--backup")}, home, &out), 2);
