@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The sale details and the seasonal details of a property.
 #include "TestSupport.h"
 

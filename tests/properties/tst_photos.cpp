@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // Property photos: the photo table, the picture reader and the photo panel on
 // its three screens.
 #include "TestSupport.h"
