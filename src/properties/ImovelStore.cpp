@@ -45,7 +45,16 @@ std::optional<Money> moneyValue(const QString& s)
     return parseDisplayMoney(s);
 }
 
-QString stored(const QString& box) { return box + QLatin1Char(' '); }
+// A text is stored followed by one blank and shown as stored; the blanks at
+// its end are dropped first, so that saving an unchanged property does not
+// add one more blank each time.
+QString stored(const QString& box)
+{
+    QString t = box;
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t + QLatin1Char(' ');
+}
 
 } // namespace
 

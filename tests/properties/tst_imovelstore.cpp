@@ -349,6 +349,7 @@ void TestImovelStore::historySameDay()
     RecordSet rs = t.db.openTable(QStringLiteral("IMOVEL"), ImovelStore::propertySet(6, 0, 0));
     ImovelForm f = rentalForm();
     f.valor = QStringLiteral("900,00 "); // unchanged, as shown
+    f.logr = QStringLiteral("Rua A ");   // as shown: stored with its blank
     const QDate day(2026, 12, 12);
     QVERIFY(ImovelStore::write(t.db, rs, f, false, 1, 0, day).ok);
     QCOMPARE(t.count(QStringLiteral("VALOR_IMOVEL")), 0);
@@ -362,6 +363,8 @@ void TestImovelStore::historySameDay()
     QCOMPARE(h.money(QStringLiteral("vl_Locacao")), Money::fromInt(1000));
     QCOMPARE(h.doubleValue(QStringLiteral("tx_Bonific")), 5.0);
     QCOMPARE(h.date(QStringLiteral("dt_Atual")), day);
+    // Saved three times as shown, the street keeps one trailing blank.
+    QCOMPARE(t.db.scalar(Sql("SELECT de_Logradouro FROM IMOVEL WHERE cd_Imovel = 1")).toString(), QStringLiteral("Rua A "));
     f.valor = QStringLiteral("1.100,00");
     QVERIFY(ImovelStore::write(t.db, rs, f, false, 1, 0, day.addDays(1)).ok);
     QCOMPARE(t.count(QStringLiteral("VALOR_IMOVEL")), 2);

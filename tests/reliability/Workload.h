@@ -119,10 +119,8 @@ inline bool changeRent(Database& db, int imovel, qint64 rentCents, const QDate& 
         return false;
     }
     rs.moveFirst();
-    // The store adds the trailing blank of the register's texts again.
-    QString street = rs.value(QStringLiteral("de_Logradouro")).toString();
-    while (street.endsWith(QLatin1Char(' ')))
-        street.chop(1);
+    // The street as the screen shows it: as stored, with its blank.
+    const QString street = rs.value(QStringLiteral("de_Logradouro")).toString();
     const ImovelForm f = rentalForm(street, rentCents,
                                     rs.flag(QStringLiteral("cd_SitImovel")));
     const ImovelWriteResult r = ImovelStore::write(db, rs, f, false, imovel, 0, today);

@@ -254,6 +254,7 @@ private slots:
             sales = 0, byRule = 0;
         QMap<QString, QString> paidBy; // instalment -> the workstation line that paid it
         QMap<int, int> soldTo;          // property -> buyer
+        QMap<QString, int> byRuleKind;  // refusals by operation
         QSet<int> staysSeen;
         for (int i = 0; i < 2; ++i) {
             QFile f(outs[i]);
@@ -280,6 +281,7 @@ private slots:
                     // Refused by a rule of the register, with the screen's message.
                     QVERIFY2(p.size() > 4 && !p[4].isEmpty(), qPrintable(line));
                     ++byRule;
+                    ++byRuleKind[p[2]];
                 } else if (p[0] == QLatin1String("L")) {
                     ++leases;
                     const int imovel = p[2].toInt(), sq = p[3].toInt();
@@ -397,6 +399,10 @@ private slots:
               sqlite ? "SQLite" : "PostgreSQL", seconds, reads + writes, reads, writes, clients, properties, rents,
               leases, ends, payments, others, stays, sales, byRule, (reads + writes) / secs, longest,
               Database::kBusyTimeoutMs, qint64(refusals.size()));
+        QStringList kinds;
+        for (auto it = byRuleKind.cbegin(); it != byRuleKind.cend(); ++it)
+            kinds << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+        qInfo("refused by a rule, by operation: %s", qPrintable(kinds.join(QStringLiteral(", "))));
         for (const QString& r : refusals)
             qInfo("refused: %s", qPrintable(r));
         QVERIFY(writes > 0 && reads > 0);
