@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the core tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a build folder of their own (build-asan) and runs them: the randomised
-# bad-input test and the other quick tests of the shared code and stores.
+# bad-input test, the other quick tests of the shared code and stores, and
+# the crash and two-workstation tests, which run every write path.
 # Not part of the normal test command: the instrumented build takes long.
 #   bash scripts/sanitize.sh            SQLite
 #   ZORVA_TEST_ENGINE=pg ... (after sourcing the PostgreSQL settings) for the server
@@ -11,7 +12,8 @@ BUILD="${ZORVA_ASAN_BUILD_DIR:-$ROOT/build-asan}"
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 TESTS=(tst_badinput tst_dates tst_formats tst_extenso tst_reportengine tst_recordset tst_schema
-       tst_maintenance tst_clientestore tst_imovelstore)
+       tst_maintenance tst_clientestore tst_imovelstore tst_locacaostore tst_pagamentostore
+       tst_crashsafety tst_soak)
 
 # Little optimisation: the instrumented build compiles faster and its reports
 # point at the exact line.
