@@ -57,6 +57,27 @@ inline LeaseForm newForm()
     return f;
 }
 
+// The form of the active lease as the screen holds it after loading.
+inline LeaseForm activeForm(const LeaseView& v)
+{
+    LeaseForm f;
+    f.novo = false;
+    f.sqLocacao = v.sqLocacao;
+    f.tenant = v.tenant;
+    f.guarantor = v.guarantor;
+    f.garantia = v.garantia;
+    f.alugBonif = v.alugBonif;
+    f.bonific = v.bonific;
+    f.caucao = v.caucao;
+    f.multaAtraso = v.multaAtraso;
+    f.multaResc = v.multaResc;
+    f.dtContrato = v.dtContrato;
+    f.dtTermino = v.dtTermino;
+    f.diaPgto = v.diaPgto;
+    f.compet = v.compet;
+    return f;
+}
+
 // Due dates of the lease's rows in sq_Pagto order (optionally of one version).
 inline QList<QDate> dues(Database& db, int imovel, int sq, const QDate& movto = QDate())
 {

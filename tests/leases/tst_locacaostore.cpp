@@ -37,27 +37,6 @@ SaveResult saveOk(Database& db, const LeaseForm& form, const QDate& today = kTod
     return r;
 }
 
-// The form of the active lease as the screen would hold it after loading.
-LeaseForm activeForm(const LeaseView& v)
-{
-    LeaseForm f;
-    f.novo = false;
-    f.sqLocacao = v.sqLocacao;
-    f.tenant = v.tenant;
-    f.guarantor = v.guarantor;
-    f.garantia = v.garantia;
-    f.alugBonif = v.alugBonif;
-    f.bonific = v.bonific;
-    f.caucao = v.caucao;
-    f.multaAtraso = v.multaAtraso;
-    f.multaResc = v.multaResc;
-    f.dtContrato = v.dtContrato;
-    f.dtTermino = v.dtTermino;
-    f.diaPgto = v.diaPgto;
-    f.compet = v.compet;
-    return f;
-}
-
 void payTenant(Database& db, int sqPagto, const QDate& when)
 {
     QVERIFY(db.exec(Sql("UPDATE ALUGUEL SET dt_DataPgtoRealInq = ?, cd_Pagtoinq = 2, cd_Pagtoprop = 2"

@@ -2,6 +2,8 @@
 // The register's write paths as the screens run them, through the stores'
 // own functions, for the crash harness and the two-workstation soak. Each
 // function is one logical operation in one transaction.
+#include "../leases/LeaseFixture.h"
+
 #include "clients/ClienteStore.h"
 #include "common/Formats.h"
 #include "common/Money.h"
@@ -180,6 +182,18 @@ inline int ownerOf(Database& db, int imovel)
     return db.scalar(Sql("SELECT MIN(cd_Cliente) FROM PROPRIETARIO_IMOVEL WHERE cd_Imovel = ?", {imovel})).toInt();
 }
 
+// What a lease save tells the screen's user.
+inline Outcome leaseSaved(const SaveResult& r)
+{
+    switch (r.outcome) {
+    case SaveOutcome::Saved: return Outcome::done(r.sqLocacao);
+    case SaveOutcome::Taken: return Outcome::refused(LocacaoStore::kMsgJaLocado);
+    case SaveOutcome::Gone: return Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
+    case SaveOutcome::Failed: break;
+    }
+    return Outcome::failed(r.error);
+}
+
 // A new lease as the lease screen stores it on `start` (the day it is
 // typed): the lease, its first version and its schedule.
 // `rentCents` gets the rent the lease carries, which the property takes.
@@ -208,14 +222,7 @@ inline Outcome newLease(Database& db, int imovel, int tenant, int guarantor, con
         return Outcome::failed(problem->message);
     if (rentCents)
         *rentCents = cents(parseDisplayMoney(f.alugBonif).value_or(Money()).toVariant());
-    const SaveResult r = LocacaoStore::save(db, f, imovel, v.owner, start);
-    switch (r.outcome) {
-    case SaveOutcome::Saved: return Outcome::done(r.sqLocacao);
-    case SaveOutcome::Taken: return Outcome::refused(LocacaoStore::kMsgJaLocado);
-    case SaveOutcome::Gone: return Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
-    case SaveOutcome::Failed: break;
-    }
-    return Outcome::failed(r.error);
+    return leaseSaved(LocacaoStore::save(db, f, imovel, v.owner, start));
 }
 
 // The day of the newest version of the property's active lease; invalid when
@@ -236,36 +243,16 @@ inline Outcome reviseLease(Database& db, int imovel, const QDate& today, int mon
     const LeaseView v = LocacaoStore::loadActive(db, imovel, today);
     if (!v.leaseFound || !v.versionFound)
         return Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
-    LeaseForm f;
-    f.novo = false;
-    f.sqLocacao = v.sqLocacao;
-    f.tenant = v.tenant;
-    f.guarantor = v.guarantor;
-    f.garantia = v.garantia;
-    f.alugBonif = v.alugBonif;
-    f.bonific = v.bonific;
-    f.caucao = v.caucao;
-    f.multaAtraso = v.multaAtraso;
-    f.multaResc = v.multaResc;
-    f.dtContrato = v.dtContrato;
+    LeaseForm f = leasetest::activeForm(v);
     const QDate end = QDate::fromString(v.dtTermino, QStringLiteral("dd/MM/yyyy"));
     const QDate start = QDate::fromString(v.dtContrato, QStringLiteral("dd/MM/yyyy"));
     QDate newEnd = end.addMonths(months);
     if (newEnd <= start)
         newEnd = start.addMonths(1);
     f.dtTermino = newEnd.toString(QStringLiteral("dd/MM/yyyy"));
-    f.diaPgto = v.diaPgto;
-    f.compet = v.compet;
     if (const auto problem = LocacaoStore::check(f))
         return Outcome::failed(problem->message);
-    const SaveResult r = LocacaoStore::save(db, f, imovel, v.owner, today);
-    switch (r.outcome) {
-    case SaveOutcome::Saved: return Outcome::done(r.sqLocacao);
-    case SaveOutcome::Taken: return Outcome::refused(LocacaoStore::kMsgJaLocado);
-    case SaveOutcome::Gone: return Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
-    case SaveOutcome::Failed: break;
-    }
-    return Outcome::failed(r.error);
+    return leaseSaved(LocacaoStore::save(db, f, imovel, v.owner, today));
 }
 
 // "E&xclui" on the active lease on `today`: removed when started that day
@@ -288,6 +275,24 @@ inline Outcome endLease(Database& db, int imovel, const QDate& today)
     return Outcome::failed(err);
 }
 
+// The property's active lease as the payment screen reads it; nothing, with
+// *outcome set, when there is none or it cannot be read.
+inline std::optional<Pagamento::Locacao> openActiveLease(Database& db, int imovel, Outcome* outcome)
+{
+    const int sq = db.scalar(Sql("SELECT sq_Locacao FROM LOCACAO WHERE cd_Imovel = ? AND dt_Desocup IS NULL",
+                                 {imovel}))
+                       .toInt();
+    if (sq == 0) {
+        *outcome = Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
+        return std::nullopt;
+    }
+    QString err;
+    auto lease = Pagamento::Store::loadLease(db, imovel, sq, &err);
+    if (!lease)
+        *outcome = Outcome::failed(err);
+    return lease;
+}
+
 // The tenant pays the first unpaid instalment of the active lease on its
 // due date, and the owner is paid the rent less the commission, as the
 // payment screen stores it. `sqPagto` gets the row paid.
@@ -295,15 +300,11 @@ inline Outcome payNextInstalment(Database& db, int imovel, int* sqLocacao = null
                                  QDate* paidOn = nullptr)
 {
     using namespace Pagamento;
-    const int sq = db.scalar(Sql("SELECT sq_Locacao FROM LOCACAO WHERE cd_Imovel = ? AND dt_Desocup IS NULL",
-                                 {imovel}))
-                       .toInt();
-    if (sq == 0)
-        return Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
-    QString err;
-    const auto lease = Store::loadLease(db, imovel, sq, &err);
+    Outcome none;
+    const auto lease = openActiveLease(db, imovel, &none);
     if (!lease)
-        return Outcome::failed(err);
+        return none;
+    QString err;
     QVector<PagtoRow> rows;
     if (!Store::listRows(db, *lease, false, &rows, &err))
         return Outcome::failed(err);
@@ -331,7 +332,7 @@ inline Outcome payNextInstalment(Database& db, int imovel, int* sqLocacao = null
     switch (Store::saveRow(db, *lease, *row, w)) {
     case Result::Ok:
         if (sqLocacao)
-            *sqLocacao = sq;
+            *sqLocacao = lease->sqLocacao;
         if (sqPagto)
             *sqPagto = row->sqPagto;
         if (paidOn)
@@ -350,15 +351,10 @@ inline Outcome payNextInstalment(Database& db, int imovel, int* sqLocacao = null
 inline Outcome addOtherCharge(Database& db, int imovel, qint64 amountCents, const QDate& day, int* sqLocacao = nullptr)
 {
     using namespace Pagamento;
-    const int sq = db.scalar(Sql("SELECT sq_Locacao FROM LOCACAO WHERE cd_Imovel = ? AND dt_Desocup IS NULL",
-                                 {imovel}))
-                       .toInt();
-    if (sq == 0)
-        return Outcome::refused(LocacaoStore::kMsgLocacaoEncerrada);
-    QString err;
-    const auto lease = Store::loadLease(db, imovel, sq, &err);
+    Outcome none;
+    const auto lease = openActiveLease(db, imovel, &none);
     if (!lease)
-        return Outcome::failed(err);
+        return none;
     PagtoWrite w;
     w.codigo = Diversos;
     w.valorInq = Money::fromUnits(amountCents * (Money::kScale / 100));
@@ -371,7 +367,7 @@ inline Outcome addOtherCharge(Database& db, int imovel, qint64 amountCents, cons
     switch (Store::insertOther(db, *lease, w, &row)) {
     case Result::Ok:
         if (sqLocacao)
-            *sqLocacao = sq;
+            *sqLocacao = lease->sqLocacao;
         return Outcome::done(row);
     case Result::Denied: return Outcome::refused(kMsgConsulta);
     default: break;
