@@ -387,6 +387,10 @@ private slots:
             const QString childErr = QString::fromLocal8Bit(child.readAllStandardError());
             QVERIFY2(child.exitStatus() == QProcess::CrashExit,
                      qPrintable(QStringLiteral("the child stopped by itself (%1): %2").arg(child.exitCode()).arg(childErr)));
+            // In an instrumented build a child that aborted on a sanitizer's
+            // report also ends as crashed: its report must not be taken for the kill.
+            QVERIFY2(!childErr.contains(QLatin1String("Sanitizer")) && !childErr.contains(QLatin1String("runtime error")),
+                     qPrintable(childErr));
             if (sqlite && QFileInfo(path + QStringLiteral("-journal")).size() > 0)
                 ++hotJournals;
 
