@@ -58,6 +58,23 @@ Result backupSqlite(Database& db, const QString& destination)
     }
     sqlite3_backup_finish(b);
     const int finalRc = sqlite3_errcode(target);
+    // The engine copies pages as they are, damage included: the copy is
+    // checked, so that a damaged database is not reported as safely copied.
+    QStringList damage;
+    if (rc == SQLITE_DONE && (finalRc == SQLITE_OK || finalRc == SQLITE_DONE)) {
+        sqlite3_stmt* st = nullptr;
+        int step = sqlite3_prepare_v2(target, "PRAGMA quick_check(5)", -1, &st, nullptr);
+        if (step == SQLITE_OK) {
+            while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+                const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (line != QLatin1String("ok"))
+                    damage << line;
+            }
+        }
+        if (step != SQLITE_DONE)
+            damage << QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_finalize(st);
+    }
     sqlite3_close(target);
     if (rc != SQLITE_DONE || (finalRc != SQLITE_OK && finalRc != SQLITE_DONE)) {
         QFile::remove(temp);
@@ -71,6 +88,11 @@ Result backupSqlite(Database& db, const QString& destination)
         QFile::remove(temp);
         return fail(QStringLiteral("Não foi possível gravar a cópia em %1.").arg(destination));
     }
+    // A damaged copy is kept (it may be the best there is) but is no success.
+    if (!damage.isEmpty())
+        return fail(QStringLiteral("A cópia foi gravada em %1, mas o banco de dados copiado está danificado (%2)."
+                                   " Verifique-o com zorva --check-database e guarde as cópias anteriores.")
+                        .arg(destination, damage.join(QLatin1String("; "))));
     return {true, QStringLiteral("Cópia de segurança gravada em %1.").arg(destination)};
 }
 

@@ -18,8 +18,10 @@ struct Result {
 
 // A copy of the database at `destination`. SQLite: the engine's online
 // backup into a temporary file beside the destination, renamed when whole,
-// so that a copy is either complete or absent. PostgreSQL: pg_dump in its
-// custom format, when it is installed. An existing destination is refused.
+// so that a copy is either complete or absent; the copy is then checked,
+// and a damaged database is kept as copied but reported as a failure.
+// PostgreSQL: pg_dump in its custom format, when it is installed. An
+// existing destination is refused.
 Result backup(Database& db, const QString& destination);
 
 struct CheckReport {

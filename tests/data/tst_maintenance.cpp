@@ -299,6 +299,11 @@ void TstMaintenance::commands()
     }
     QCOMPARE(runProgram({QStringLiteral("--check-database"), copy}, home, &out), 1);
     QVERIFY2(out.contains(QStringLiteral("problema")) || out.contains(QStringLiteral("Problema")), qPrintable(out));
+    // A backup of the damaged file is kept, but it is no success.
+    const QString ofDamaged = m_seams->dir.filePath(QStringLiteral("copia-danificada.mdb"));
+    QCOMPARE(runProgram({QStringLiteral("--backup"), ofDamaged, QStringLiteral("--database"), copy}, home, &out), 1);
+    QVERIFY2(out.contains(QStringLiteral("está danificado")), qPrintable(out));
+    QVERIFY(QFile::exists(ofDamaged));
     const QString damagedCopy = m_seams->dir.filePath(QStringLiteral("copia2.mdb"));
     QCOMPARE(runProgram({QStringLiteral("--backup"), damagedCopy, QStringLiteral("--database"), demo}, home, &out),
              0);
