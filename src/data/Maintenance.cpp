@@ -150,9 +150,6 @@ const Rule kRules[] = {
     {"Parcela com código de pagamento desconhecido",
      "SELECT cd_Imovel, sq_Locacao, sq_Pagto FROM ALUGUEL WHERE cd_Pagtoinq NOT IN (0, 1, 2, 3)"
      " OR cd_Pagtoprop NOT IN (0, 1, 2, 3)"},
-    {"Repasse ao proprietário de uma parcela que o inquilino não pagou",
-     "SELECT cd_Imovel, sq_Locacao, sq_Pagto FROM ALUGUEL WHERE dt_DataPgtoRealProp IS NOT NULL"
-     " AND dt_DataPgtoRealInq IS NULL"},
     {"Proprietário de imóvel que não existe no cadastro",
      "SELECT P.cd_Cliente, P.cd_Imovel FROM PROPRIETARIO_IMOVEL P WHERE NOT EXISTS (SELECT 1 FROM CLIENTE C"
      " WHERE C.cd_Cliente = P.cd_Cliente) OR NOT EXISTS (SELECT 1 FROM IMOVEL I WHERE I.cd_Imovel = P.cd_Imovel)"},

@@ -1,9 +1,10 @@
 // The large-register generator: a new file only, the rows a scale asks for,
 // and the invariants every screen relies on, checked by SQL on small scales.
 #include "data/Database.h"
+#include "data/Maintenance.h"
 #include "data/Password.h"
-#include "generator/RegisterGenerator.h"
 #include "data/Schema.h"
+#include "generator/RegisterGenerator.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -38,6 +39,7 @@ private slots:
     void textsFitTheirBoxesAndLookBrazilian();
     void usersOfEveryTypeAndTheAdministrator();
     void sameSeedGivesTheSameRegister();
+    void databaseCheckFindsNothingWrong();
 
 private:
     qint64 count(Database& db, const QString& sql);
@@ -573,6 +575,14 @@ void TstGenerator::sameSeedGivesTheSameRegister()
     QVERIFY(!a.isEmpty());
     QCOMPARE(digest(again), a);
     QVERIFY(digest(other) != a);
+}
+
+// The generated register is one a real agency could have: the database
+// check finds nothing to report on it.
+void TstGenerator::databaseCheckFindsNothingWrong()
+{
+    const Maintenance::CheckReport r = Maintenance::check(m_db);
+    QVERIFY2(r.ok(), qPrintable(r.text()));
 }
 
 QTEST_GUILESS_MAIN(TstGenerator)

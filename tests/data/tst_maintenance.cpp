@@ -122,6 +122,9 @@ void TstMaintenance::soundRegisterPasses()
     const Maintenance::CheckReport r = Maintenance::check(m_db->db);
     QVERIFY2(r.ok(), qPrintable(problems(r)));
     QVERIFY(r.text().contains(QStringLiteral("Nenhum problema encontrado.")));
+    // The agency may pass the rent on to the owner before the tenant pays.
+    QVERIFY(m_db->db.exec(Sql("UPDATE ALUGUEL SET dt_DataPgtoRealProp = ? WHERE sq_Pagto = 2", {QDate(2026, 2, 12)})));
+    QVERIFY2(Maintenance::check(m_db->db).ok(), qPrintable(problems(Maintenance::check(m_db->db))));
     // The tenant of an ended lease may be deleted: the register stays sound.
     QVERIFY(m_db->db.exec(Sql("UPDATE LOCACAO SET dt_Desocup = ?", {QDate(2026, 11, 30)})));
     QVERIFY(m_db->db.exec(Sql("DELETE FROM CLIENTE WHERE cd_Cliente = 2")));
@@ -152,9 +155,6 @@ void TstMaintenance::brokenRulesAreReported_data()
         << QVariantList{QDate(2026, 9, 1)} << "condições em vigor não têm parcelas";
     QTest::newRow("unknown payment code") << "UPDATE ALUGUEL SET cd_Pagtoinq = 7 WHERE sq_Pagto = 1" << none
                                           << "código de pagamento desconhecido";
-    QTest::newRow("owner paid before the tenant")
-        << "UPDATE ALUGUEL SET dt_DataPgtoRealProp = ? WHERE sq_Pagto = 2" << QVariantList{QDate(2026, 2, 12)}
-        << "Repasse ao proprietário de uma parcela que o inquilino não pagou";
     QTest::newRow("owner of nothing") << "INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (1, 77)"
                                       << none << "Proprietário de imóvel que não existe";
     QTest::newRow("running lease of a missing tenant") << "UPDATE LOCACAO SET cd_Inquilino = 55" << none
