@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <vector>
 
 namespace zorva {
 
@@ -41,6 +42,22 @@ class TableSource : public ListSource {
 public:
     TableSource() = default;
     explicit TableSource(QVector<QStringList> rows) : m_rows(std::move(rows)) {}
+    // The titles, then one row across every column, for the columns of a
+    // list as its grid is filled.
+    static TableSource fromColumns(const QStringList& titles, const std::vector<QStringList>& columns)
+    {
+        TableSource t;
+        t.append(titles);
+        const qsizetype n = columns.empty() ? 0 : columns.front().size();
+        for (qsizetype r = 0; r < n; ++r) {
+            QStringList row;
+            row.reserve(qsizetype(columns.size()));
+            for (const QStringList& c : columns)
+                row << c.at(r);
+            t.append(row);
+        }
+        return t;
+    }
     void append(const QStringList& row) { m_rows << row; }
     int rows() const override { return int(m_rows.size()); }
     QString cell(int row, int col) const override { return m_rows.value(row).value(col); }

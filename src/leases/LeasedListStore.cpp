@@ -58,18 +58,6 @@ std::vector<QStringList> LeasedListStore::columns() const
     return cols;
 }
 
-TableSource LeasedListStore::table() const
-{
-    TableSource t;
-    t.append(titles());
-    const std::vector<QStringList> cols = columns();
-    for (qsizetype r = 0; r < cols.front().size(); ++r) {
-        QStringList row;
-        for (const QStringList& c : cols)
-            row << c.at(r);
-        t.append(row);
-    }
-    return t;
-}
+TableSource LeasedListStore::table() const { return TableSource::fromColumns(titles(), columns()); }
 
 } // namespace zorva

@@ -181,18 +181,6 @@ std::vector<QStringList> PropertyListStore::columns() const
     return cols;
 }
 
-TableSource PropertyListStore::table() const
-{
-    TableSource t;
-    t.append(titles(m_mode));
-    const std::vector<QStringList> cols = columns();
-    for (qsizetype r = 0; r < cols.front().size(); ++r) {
-        QStringList row;
-        for (const QStringList& c : cols)
-            row << c.at(r);
-        t.append(row);
-    }
-    return t;
-}
+TableSource PropertyListStore::table() const { return TableSource::fromColumns(titles(m_mode), columns()); }
 
 } // namespace zorva
