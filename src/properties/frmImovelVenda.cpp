@@ -10,14 +10,14 @@
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
-#include <QMdiSubWindow>
-#include <QTimer>
 
 namespace zorva {
 
 frmImovelVenda::frmImovelVenda(QWidget* parent) : Screen(parent), ui(new Ui::frmImovelVenda)
 {
     ui->setupUi(this);
+    setPlacedTopLeft(true);
+    setFixedBorder(true);
     setObjectName(QStringLiteral("frmImovelVenda"));
     setWindowTitle(QStringLiteral("Dados complementares"));
     m_cdImovel = ctx().gCdImovel;
@@ -65,26 +65,6 @@ frmImovelVenda::frmImovelVenda(QWidget* parent) : Screen(parent), ui(new Ui::frm
 }
 
 frmImovelVenda::~frmImovelVenda() = default;
-
-void frmImovelVenda::showEvent(QShowEvent* e)
-{
-    Screen::showEvent(e);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // A fixed dialog border without minimize and maximize buttons.
-    // Changing a window's flags hides it: done once the showing is over.
-    QTimer::singleShot(0, this, [this]() {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub)
-            return;
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint);
-        sub->move(0, 0);
-        sub->setFixedSize(sub->sizeHint());
-        sub->show();
-    });
-}
 
 void frmImovelVenda::showRow()
 {

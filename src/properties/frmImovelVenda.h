@@ -20,9 +20,6 @@ public:
     ~frmImovelVenda() override;
     PhotoPanelUi* photos() const { return m_photos; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void showRow();
     void changed();
@@ -34,7 +31,6 @@ private:
     int m_cdImovel = 0;
     bool m_deleted = false; // the row was deleted while the screen is open
     PhotoPanelUi* m_photos = nullptr;
-    bool m_placed = false;
 };
 
 } // namespace zorva

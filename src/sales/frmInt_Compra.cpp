@@ -13,9 +13,7 @@
 #include "shell/Shell.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QStyle>
-#include <QTimer>
 
 namespace zorva {
 
@@ -31,6 +29,7 @@ frmInt_Compra::frmInt_Compra(QWidget* parent) : Screen(parent), ui(new Ui::frmIn
     setObjectName(QStringLiteral("frmInt_Compra"));
     setWindowTitle(QString());
     setPlacedTopLeft(true);
+    setFixedBorder(true);
     m_backgroundHint = QStringLiteral("  ");
     ui->cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     ui->cmdPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
@@ -119,24 +118,6 @@ frmInt_Compra::frmInt_Compra(QWidget* parent) : Screen(parent), ui(new Ui::frmIn
 }
 
 frmInt_Compra::~frmInt_Compra() = default;
-
-void frmInt_Compra::showEvent(QShowEvent* e)
-{
-    Screen::showEvent(e);
-    if (m_placed)
-        return;
-    m_placed = true;
-    QTimer::singleShot(0, this, [this]() {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub)
-            return;
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint);
-        sub->move(0, 0);
-        sub->setFixedSize(sub->sizeHint());
-        sub->show();
-    });
-}
 
 void frmInt_Compra::closeEvent(QCloseEvent* e)
 {

@@ -29,7 +29,6 @@ public:
     int currentNumber() const;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -50,7 +49,6 @@ private:
     bool m_listMode = false;
     bool m_entering = false;
     bool m_loading = false;
-    bool m_placed = false;
     bool m_closed = false;
     QString m_listName; // the client's name in the list's row (list mode)
 };

@@ -15,9 +15,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QListView>
-#include <QMdiSubWindow>
 #include <QStyle>
-#include <QTimer>
 
 namespace zorva {
 
@@ -84,6 +82,7 @@ void frmVendas::setTemplateFolder(const QString& folder) { folderOverride() = fo
 frmVendas::frmVendas(QWidget* parent) : Screen(parent), ui(new Ui::frmVendas)
 {
     ui->setupUi(this);
+    setFixedBorder(true);
     setObjectName(QStringLiteral("frmVendas"));
     setWindowTitle(VendaStore::kCaption);
     ui->cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
@@ -139,24 +138,6 @@ frmVendas::frmVendas(QWidget* parent) : Screen(parent), ui(new Ui::frmVendas)
 }
 
 frmVendas::~frmVendas() = default;
-
-void frmVendas::showEvent(QShowEvent* e)
-{
-    Screen::showEvent(e);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // A fixed-size window; its flags change once the showing is over.
-    QTimer::singleShot(0, this, [this]() {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub)
-            return;
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint);
-        sub->setFixedSize(sub->sizeHint());
-        sub->show();
-    });
-}
 
 void frmVendas::closeEvent(QCloseEvent* e)
 {

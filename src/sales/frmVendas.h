@@ -35,7 +35,6 @@ public:
     int salePosition() const { return m_sales.absolutePosition(); }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -59,7 +58,6 @@ private:
     int m_seller = 0;
     bool m_venda = false;
     bool m_showingSale = false;
-    bool m_placed = false;
     bool m_closed = false;
 };
 

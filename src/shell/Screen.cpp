@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace zorva {
 
@@ -41,11 +42,28 @@ void Screen::closeEvent(QCloseEvent* e)
 void Screen::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (!m_topLeft || m_placed)
+    if (m_placed || (!m_topLeft && !m_fixedBorder))
         return;
     m_placed = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub)
+        return;
+    if (!m_fixedBorder) {
         sub->move(0, 0);
+        return;
+    }
+    // Changing a window's flags hides it: done once the showing is over.
+    QTimer::singleShot(0, this, [this]() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!sub)
+            return;
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowCloseButtonHint);
+        if (m_topLeft)
+            sub->move(0, 0);
+        sub->setFixedSize(sub->sizeHint());
+        sub->show();
+    });
 }
 
 } // namespace zorva

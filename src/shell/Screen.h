@@ -18,6 +18,9 @@ public:
     void closeScreen();
     // Screens that open at the top left corner of the main window.
     void setPlacedTopLeft(bool on) { m_topLeft = on; }
+    // Screens with a fixed border: no minimise and maximise buttons, and a
+    // size that cannot be changed.
+    void setFixedBorder(bool on) { m_fixedBorder = on; }
     // What the status panel shows while the pointer is over the screen's
     // background or over a control that has no hint of its own.
     QString backgroundHint() const { return m_backgroundHint; }
@@ -31,6 +34,7 @@ protected:
 private:
     QList<QWidget*> m_writing;
     bool m_topLeft = false;
+    bool m_fixedBorder = false;
     bool m_placed = false;
 };
 
