@@ -4,6 +4,7 @@
 #include "common/Extenso.h"
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "leases/LeaseContract.h"
 
 #include <QCollator>
 #include <QDir>
@@ -262,15 +263,7 @@ QString civilState(const QVariant& code)
 {
     if (code.isNull())
         return {};
-    switch (code.toInt()) {
-    case 0: return QStringLiteral(" ");
-    case 1: return QStringLiteral("casado");
-    case 2: return QStringLiteral("solteiro");
-    case 3: return QStringLiteral("viúvo");
-    case 4: return QStringLiteral("separado");
-    case 5: return QStringLiteral("outros");
-    default: return {};
-    }
+    return code.toInt() == 0 ? QStringLiteral(" ") : maritalStatusWord(code.toInt());
 }
 
 QStringList contractValues(Database& db, const ContractData& d)

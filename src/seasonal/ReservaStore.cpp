@@ -4,6 +4,7 @@
 #include "common/Extenso.h"
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "leases/LeaseContract.h"
 #include "data/RecordSet.h"
 
 #include <cmath>
@@ -270,11 +271,7 @@ const QStringList kContractFields = {
 
 QString estadoCivil(const QVariant& code)
 {
-    if (code.isNull())
-        return {};
-    static const char* const words[] = {"casado", "solteiro", "viúvo", "separado", "outros"};
-    const int c = code.toInt();
-    return c >= 1 && c <= 5 ? QString::fromUtf8(words[c - 1]) : QString();
+    return code.isNull() ? QString() : maritalStatusWord(code.toInt());
 }
 
 std::optional<QStringList> contractValues(Database& db, const ContractScreen& s, bool* ok)
