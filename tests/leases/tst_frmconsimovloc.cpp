@@ -2,6 +2,7 @@
 // The leased properties: the store on a small register, then the list inside
 // the main window from both menu entries: empty grid, sorts, printed list,
 // receipts and the lease screen, and its rebuild while "&Acessa" waits.
+#include "ListScreenKit.h"
 #include "TestSupport.h"
 
 #include "common/GridWidget.h"
@@ -45,50 +46,6 @@ void seed(Database& db)
     QVERIFY(db.exec(Sql(lease, {3, 1, QDate(2024, 7, 1), 2, 7, open})));
 }
 
-QStringList gridColumn(GridWidget* g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows() && !g->text(r, 0).isEmpty(); ++r)
-        out << g->text(r, col);
-    return out;
-}
-
-QStringList nonEmpty(const QStringList& s)
-{
-    QStringList out;
-    for (const QString& t : s)
-        if (!t.isEmpty())
-            out << t;
-    return out;
-}
-
-struct PrinterGuard {
-    RecordingPrinterFactory factory;
-    PrinterGuard() { seams().printers = &factory; }
-    ~PrinterGuard() { seams().printers = nullptr; }
-};
-
-struct Opened {
-    int count = 0;
-    ScreenContext context;
-};
-QHash<QString, Opened>& openedScreens()
-{
-    static QHash<QString, Opened> h;
-    return h;
-}
-
-class StandIn : public Screen {
-public:
-    explicit StandIn(const QString& name)
-    {
-        setObjectName(name);
-        Opened& o = openedScreens()[name];
-        ++o.count;
-        o.context = ctx();
-    }
-};
-
 // Stand-ins for the lease and payment screens, in place of the real ones, so
 // that what the list hands over can be read; those screens have tests of their own.
 void standIns()
@@ -121,24 +78,6 @@ struct Program {
     }
     static frmConsImovLoc* list() { return qobject_cast<frmConsImovLoc*>(Shell::find(QStringLiteral("frmConsImovLoc"))); }
 };
-
-void click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void closeNextModalFromWithin(std::function<void(QWidget*)> before)
-{
-    Shell::pushModalScript([before](QWidget* child) {
-        QTimer::singleShot(0, child, [child, before]() {
-            if (before)
-                before(child);
-            Shell::close(child);
-        });
-    });
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // The contracts to renew: the store on a small register (today 12/12/2026,
 // limit 12/03/2027), then the list inside the main window: grid sized by the
 // active leases, printed list, the lease screen, and its rebuild.
+#include "ListScreenKit.h"
 #include "TestSupport.h"
 
 #include "common/GridWidget.h"
@@ -56,29 +57,6 @@ void seed(Database& db)
     addLease(db, 6, open, {{QDate(2025, 1, 15), QDate(2029, 1, 15)}, {QDate(2026, 2, 1), QDate(2027, 1, 15)}});
 }
 
-QStringList gridColumn(GridWidget* g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows() && !g->text(r, 0).isEmpty(); ++r)
-        out << g->text(r, col);
-    return out;
-}
-
-QStringList nonEmpty(const QStringList& s)
-{
-    QStringList out;
-    for (const QString& t : s)
-        if (!t.isEmpty())
-            out << t;
-    return out;
-}
-
-struct PrinterGuard {
-    RecordingPrinterFactory factory;
-    PrinterGuard() { seams().printers = &factory; }
-    ~PrinterGuard() { seams().printers = nullptr; }
-};
-
 ScreenContext g_seen;
 int g_opened = 0;
 class LeaseStandIn : public Screen {
@@ -116,24 +94,6 @@ struct Program {
     }
     static frmContrVenc* list() { return qobject_cast<frmContrVenc*>(Shell::find(QStringLiteral("frmContrVenc"))); }
 };
-
-void click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void closeNextModalFromWithin(std::function<void(QWidget*)> before)
-{
-    Shell::pushModalScript([before](QWidget* child) {
-        QTimer::singleShot(0, child, [child, before]() {
-            if (before)
-                before(child);
-            Shell::close(child);
-        });
-    });
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // on a small register, then the screen inside the main window: modes, sorts,
 // the printed list, the property, lease and sale screens it opens, and its
 // rebuild while one of its handlers waits for the screen it opened.
+#include "ListScreenKit.h"
 #include "TestSupport.h"
 
 #include "common/GridWidget.h"
@@ -55,51 +56,6 @@ void seed(Database& db)
 }
 
 QStringList column(const std::vector<QStringList>& cols, int c) { return cols[size_t(c)]; }
-
-QStringList gridColumn(GridWidget* g, int col)
-{
-    QStringList out;
-    for (int r = 1; r < g->rows() && !g->text(r, 0).isEmpty(); ++r)
-        out << g->text(r, col);
-    return out;
-}
-
-QStringList nonEmpty(const QStringList& s)
-{
-    QStringList out;
-    for (const QString& t : s)
-        if (!t.isEmpty())
-            out << t;
-    return out;
-}
-
-struct PrinterGuard {
-    RecordingPrinterFactory factory;
-    PrinterGuard() { seams().printers = &factory; }
-    ~PrinterGuard() { seams().printers = nullptr; }
-};
-
-// What a stand-in screen saw of the context when it opened.
-struct Opened {
-    int count = 0;
-    ScreenContext context;
-};
-QHash<QString, Opened>& openedScreens()
-{
-    static QHash<QString, Opened> h;
-    return h;
-}
-
-class StandIn : public Screen {
-public:
-    explicit StandIn(const QString& name)
-    {
-        setObjectName(name);
-        Opened& o = openedScreens()[name];
-        ++o.count;
-        o.context = ctx();
-    }
-};
 
 // The interested-buyers list as the matching mode reads it: a grid whose
 // current row holds one purchase interest.
@@ -162,26 +118,6 @@ struct Program {
     }
     static frmConsImovel* list() { return qobject_cast<frmConsImovel*>(Shell::find(QStringLiteral("frmConsImovel"))); }
 };
-
-void click(QWidget* w, const char* name)
-{
-    auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// The next modal screen is closed from inside the wait, after `before` ran
-// with it: the way a user closes a screen while the list's handler waits.
-void closeNextModalFromWithin(std::function<void(QWidget*)> before)
-{
-    Shell::pushModalScript([before](QWidget* child) {
-        QTimer::singleShot(0, child, [child, before]() {
-            if (before)
-                before(child);
-            Shell::close(child);
-        });
-    });
-}
 
 } // namespace
 
