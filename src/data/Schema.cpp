@@ -198,6 +198,18 @@ QStringList requiredTables()
             QStringLiteral("LOCACAO"), QStringLiteral("ALUGUEL"), QStringLiteral("LOG_MOVIMENTO")};
 }
 
+QString indexName(const QString& table, const QStringList& columns)
+{
+    const QString name = QStringLiteral("ix_%1_%2").arg(table.toLower(), columns.join(QLatin1Char('_')).toLower());
+    // PostgreSQL cuts names at 63 characters (with a notice each time); a
+    // long name keeps its start and a digest of the whole, so that two long
+    // names stay apart.
+    if (name.size() <= 63)
+        return name;
+    return name.left(54) + QLatin1Char('_')
+         + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+}
+
 QStringList createStatements(bool pg)
 {
     QStringList out;
@@ -221,14 +233,7 @@ QStringList createStatements(bool pg)
                                 TextFold::foldExpr(ix.foldedColumn, pg));
                 continue;
             }
-            QString name = QStringLiteral("ix_%1_%2").arg(t.name.toLower(), ix.columns.join(QLatin1Char('_')).toLower());
-            // PostgreSQL cuts names at 63 characters (with a notice each
-            // time); a long name keeps its start and a digest of the whole,
-            // so that two long names stay apart.
-            if (name.size() > 63)
-                name = name.left(54) + QLatin1Char('_')
-                     + QString::fromLatin1(
-                           QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+            const QString name = indexName(t.name, ix.columns);
             out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.name,
                             ix.columns.join(QLatin1String(", ")));

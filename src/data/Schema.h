@@ -40,6 +40,8 @@ const QVector<TableDef>& tables();
 const TableDef* table(const QString& name); // any case; null when unknown
 // The tables every database of this program has; used to tell ours apart.
 QStringList requiredTables();
+// The name of the index of these columns of a table.
+QString indexName(const QString& table, const QStringList& columns);
 // CREATE statements for the engine (tables, then indexes).
 QStringList createStatements(bool postgres);
 // Creates every table and index and writes the lookup rows.
