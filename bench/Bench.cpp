@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "common/Seams.h"
 #include "generator/RegisterGenerator.h"
 
 #include <QApplication>
@@ -337,6 +338,18 @@ std::vector<Measurement> registeredMeasurements()
         all.push_back(std::move(m));
     }
     return all;
+}
+
+void answerMessagesQuietly()
+{
+    static class : public MessageService {
+    public:
+        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons b) override
+        {
+            return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
+        }
+    } quiet;
+    seams().messages = &quiet;
 }
 
 namespace Memory {

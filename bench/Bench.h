@@ -110,6 +110,9 @@ inline void keep(const T& value)
 #endif
 }
 
+// Messages are answered without a window: Yes to a question, Ok otherwise.
+void answerMessagesQuietly();
+
 // Resident memory of this process, from /proc/self/status (0 elsewhere).
 namespace Memory {
 qint64 rssKb();

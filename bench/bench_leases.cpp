@@ -23,18 +23,6 @@ using namespace zorva::bench;
 
 namespace {
 
-void quietMessages()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons b) override
-        {
-            return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-        }
-    } quiet;
-    seams().messages = &quiet;
-}
-
 Database* copyDb(BenchContext& ctx, const QString& name)
 {
     auto* db = new Database;
@@ -143,7 +131,7 @@ void statementsOfASave(BenchContext& ctx, Database& db, int imovel, int owner, c
 ZORVA_BENCH("lease screen, save a new lease with 12 instalments")
 {
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         Database* db = copyDb(ctx, QStringLiteral("locacao_nova.mdb"));
         const QList<QPair<int, int>> free = freeProperties(*db, 2 * ctx.runs + 2);
         ctx.check(free.size() >= 2 * ctx.runs, QStringLiteral("not enough properties to rent"));
@@ -178,7 +166,7 @@ ZORVA_BENCH("lease screen, save a new lease with 12 instalments")
 ZORVA_BENCH("lease screen, same-day correction extending a lease by a year")
 {
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         Database* db = copyDb(ctx, QStringLiteral("locacao_correcao.mdb"));
         const QList<QPair<int, int>> free = freeProperties(*db, 2 * ctx.runs + 2);
         ctx.check(free.size() >= 2 * ctx.runs, QStringLiteral("not enough properties to rent"));
@@ -224,7 +212,7 @@ ZORVA_BENCH("lease screen, same-day correction extending a lease by a year")
 ZORVA_BENCH("open lease screen, active lease")
 {
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         const int code = ctx.db.scalar(Sql("SELECT MIN(L.cd_Imovel) FROM LOCACAO L, PROPRIETARIO_IMOVEL P"
                                            " WHERE L.dt_Desocup IS NULL AND P.cd_Imovel = L.cd_Imovel"))
                              .toInt();
@@ -274,7 +262,7 @@ ZORVA_BENCH("open lease screen, active lease")
 ZORVA_BENCH("lease screen, first turn to the guarantor list")
 {
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         const int code = ctx.db.scalar(Sql("SELECT MIN(L.cd_Imovel) FROM LOCACAO L, PROPRIETARIO_IMOVEL P"
                                            " WHERE L.dt_Desocup IS NULL AND P.cd_Imovel = L.cd_Imovel"))
                              .toInt();

@@ -21,15 +21,6 @@ using namespace zorva::bench;
 
 namespace {
 
-void quietMessages()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    } quiet;
-    seams().messages = &quiet;
-}
-
 void resetContext(Database& db)
 {
     ctx() = ScreenContext{};
@@ -70,7 +61,7 @@ void runAlone(BenchContext& b, const Sql& sql)
 ZORVA_BENCH("open properties to rent")
 {
     m.maxRatio = 2.0;
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
         ctx().gTpCliente = 1;
@@ -84,7 +75,7 @@ ZORVA_BENCH("open properties to rent")
 ZORVA_BENCH("open properties to sell")
 {
     m.maxRatio = 2.0;
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
         ctx().gVenda = true;
@@ -98,7 +89,7 @@ ZORVA_BENCH("open properties to sell")
 ZORVA_BENCH("open leased properties")
 {
     m.maxRatio = 2.0;
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
         ctx().gTpCliente = 2;
@@ -110,7 +101,7 @@ ZORVA_BENCH("open leased properties")
 ZORVA_BENCH("open contracts to renew")
 {
     m.maxRatio = 2.0;
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
         openList<frmContrVenc>(b, "frmContrVenc");

@@ -28,18 +28,6 @@ using namespace zorva::Pagamento;
 
 namespace {
 
-void quietMessages()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons b) override
-        {
-            return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-        }
-    } quiet;
-    seams().messages = &quiet;
-}
-
 // Measurements that write work on one copy of the register, opened once.
 Database& copyDb()
 {
@@ -155,7 +143,7 @@ QVector<PagtoRow>& nextRows()
 ZORVA_BENCH("payment screen: open on a lease of 120 instalments")
 {
     m.setup = [](BenchContext& c) {
-        quietMessages();
+        answerMessagesQuietly();
         openCopy(c);
     };
     m.run = [](BenchContext& c) {
@@ -171,7 +159,7 @@ ZORVA_BENCH("payment screen: open on a lease of 120 instalments")
 ZORVA_BENCH("payment screen: next instalment")
 {
     m.setup = [](BenchContext& c) {
-        quietMessages();
+        answerMessagesQuietly();
         openCopy(c);
         setContext(c, copyDb());
         frmpagamento* s = openScreen();
@@ -204,7 +192,7 @@ ZORVA_BENCH("payment screen: next instalment")
 ZORVA_BENCH("payment screen: record a tenant payment")
 {
     m.setup = [](BenchContext& c) {
-        quietMessages();
+        answerMessagesQuietly();
         openCopy(c);
         setContext(c, copyDb());
         frmpagamento* s = openScreen();
@@ -245,7 +233,7 @@ ZORVA_BENCH("payment screen: record a tenant payment")
 ZORVA_BENCH("payment screen: tenant receipt into a PDF")
 {
     m.setup = [](BenchContext& c) {
-        quietMessages();
+        answerMessagesQuietly();
         openCopy(c);
         setContext(c, copyDb());
         frmpagamento* s = openScreen();

@@ -21,18 +21,6 @@ using namespace zorva::bench;
 
 namespace {
 
-void quiet()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons b) override
-        {
-            return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-        }
-    } messages;
-    seams().messages = &messages;
-}
-
 void context(Database& db)
 {
     zorva::ctx() = ScreenContext{};
@@ -73,7 +61,7 @@ QList<int> forSale(Database& db, int n)
 ZORVA_BENCH("open sale screen")
 {
     m.setup = [](BenchContext& ctx) {
-        quiet();
+        answerMessagesQuietly();
         const QList<int> p = forSale(ctx.db, 1);
         ctx.check(!p.isEmpty(), QStringLiteral("no property for sale"));
         ctx.values[QStringLiteral("imovel")] = p.first();
@@ -157,7 +145,7 @@ ZORVA_BENCH("save a sale")
 ZORVA_BENCH("match one interest against the properties for sale")
 {
     m.setup = [](BenchContext& ctx) {
-        quiet();
+        answerMessagesQuietly();
         context(ctx.db);
         // The list with its first interest current, as "&Procurar" finds it.
         auto* l = qobject_cast<frmConsInteressado*>(openSettled("frmConsInteressado"));
@@ -190,7 +178,7 @@ ZORVA_BENCH("match one interest against the properties for sale")
 
 ZORVA_BENCH("open interested-buyers list")
 {
-    m.setup = [](BenchContext&) { quiet(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
         context(ctx.db);
         auto* w = qobject_cast<frmConsInteressado*>(openSettled("frmConsInteressado"));

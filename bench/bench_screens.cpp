@@ -23,19 +23,6 @@ using namespace zorva::bench;
 
 namespace {
 
-// Messages are answered without a window (the first button).
-void quietMessages()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons b) override
-        {
-            return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-        }
-    } quiet;
-    seams().messages = &quiet;
-}
-
 void resetContext(Database& db, int tpCliente)
 {
     ctx() = ScreenContext{};
@@ -72,7 +59,7 @@ void typeKey(QWidget* w, Qt::Key key, const QString& text)
 
 ZORVA_BENCH("open client screen, all clients")
 {
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
         resetContext(ctx.db, 4);
         QWidget* w = openAndSettle("frmCliente");
@@ -87,7 +74,7 @@ ZORVA_BENCH("open client screen, all clients")
 
 ZORVA_BENCH("open client lookup, all clients")
 {
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
         resetContext(ctx.db, 4);
         QWidget* w = openAndSettle("frmConsCliente");
@@ -105,7 +92,7 @@ ZORVA_BENCH("open client lookup, all clients")
 ZORVA_BENCH("client lookup type-ahead keystroke")
 {
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         resetContext(ctx.db, 4);
         QWidget* w = openAndSettle("frmConsCliente");
         ctx.check(w != nullptr, QStringLiteral("no client lookup"));
@@ -130,7 +117,7 @@ ZORVA_BENCH("client lookup type-ahead keystroke")
 
 ZORVA_BENCH("open property screen, all properties")
 {
-    m.setup = [](BenchContext&) { quietMessages(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
         resetContext(ctx.db, 6);
         auto* w = qobject_cast<frmImovel*>(openAndSettle("frmImovel"));
@@ -148,7 +135,7 @@ ZORVA_BENCH("property screen, next record")
 {
     m.runs = 50;
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         resetContext(ctx.db, 6);
         QWidget* w = openAndSettle("frmImovel");
         ctx.check(w != nullptr, QStringLiteral("no property screen"));
@@ -171,7 +158,7 @@ ZORVA_BENCH("property screen, store a change")
 {
     m.runs = 20;
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         auto* db = new Database;
         ctx.check(db->open(ctx.copyOfRegister(QStringLiteral("alterar.mdb"))).ok(), QStringLiteral("copy"));
         ctx.values[QStringLiteral("db")] = QVariant::fromValue<void*>(db);
@@ -211,7 +198,7 @@ ZORVA_BENCH("property screen, store a change")
 ZORVA_BENCH("photo screen, property with 50 photos")
 {
     m.setup = [](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         auto* db = new Database;
         ctx.check(db->open(ctx.copyOfRegister(QStringLiteral("fotos.mdb"))).ok(), QStringLiteral("copy"));
         ctx.values[QStringLiteral("db")] = QVariant::fromValue<void*>(db);

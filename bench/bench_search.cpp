@@ -16,15 +16,6 @@ using namespace zorva::bench;
 
 namespace {
 
-void quietMessages()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    } quiet;
-    seams().messages = &quiet;
-}
-
 // A prefix a user would type for a name in the register: the first word and
 // the start of the second, in lower case without accents.
 QString namePrefix(Database& db, const char* sql)
@@ -86,7 +77,7 @@ SearchCriteria criteriaOf(BenchContext& ctx)
 void define(Measurement& m, std::function<void(BenchContext&)> choose)
 {
     m.setup = [choose](BenchContext& ctx) {
-        quietMessages();
+        answerMessagesQuietly();
         choose(ctx);
         // Say what was searched for.
         const SearchCriteria c = criteriaOf(ctx);

@@ -19,18 +19,6 @@ using namespace zorva::bench;
 
 namespace {
 
-void quiet()
-{
-    static class : public MessageService {
-    public:
-        MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons b) override
-        {
-            return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;
-        }
-    } answers;
-    seams().messages = &answers;
-}
-
 void menuContext(Database& db)
 {
     ctx() = ScreenContext{};
@@ -60,7 +48,7 @@ int busyProperty(Database& db)
 
 ZORVA_BENCH("seasonal calendar, open on every seasonal property")
 {
-    m.setup = [](BenchContext&) { quiet(); };
+    m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         menuContext(b.db);
         auto* w = qobject_cast<frmConsTemp*>(Shell::open(QStringLiteral("frmConsTemp")));
@@ -84,7 +72,7 @@ ZORVA_BENCH("seasonal calendar, three months forward")
 {
     m.runs = 40;
     m.setup = [](BenchContext& b) {
-        quiet();
+        answerMessagesQuietly();
         menuContext(b.db);
         auto* w = qobject_cast<frmConsTemp*>(Shell::open(QStringLiteral("frmConsTemp")));
         b.check(w != nullptr, QStringLiteral("no calendar"));
@@ -112,7 +100,7 @@ ZORVA_BENCH("seasonal calendar, another property")
 {
     m.runs = 40;
     m.setup = [](BenchContext& b) {
-        quiet();
+        answerMessagesQuietly();
         menuContext(b.db);
         auto* w = qobject_cast<frmConsTemp*>(Shell::open(QStringLiteral("frmConsTemp")));
         b.check(w != nullptr && w->listCount() > 50, QStringLiteral("no calendar"));

@@ -36,11 +36,6 @@ public:
     QDateTime now() const override { return QDateTime(kToday, QTime(10, 0)); }
 };
 
-class QuietMessages : public MessageService {
-public:
-    MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-};
-
 // The register these measurements use. A register written before the lists'
 // indexes existed is copied and given them, so that the shared file stays as
 // it was; the statement's owner gets twenty leased properties on the copy.
@@ -65,11 +60,14 @@ WorkRegister& workRegister(BenchContext& ctx)
     if (w.db)
         return w;
     static BenchClock clock;
-    static QuietMessages quiet;
     seams().clock = &clock;
-    seams().messages = &quiet;
-    const QStringList wanted = {QStringLiteral("ix_aluguel_dt_datapgtorealinq_dt_vencimento_cd_imovel_sq_locacao_dt_movto"),
-                                QStringLiteral("ix_aluguel_dt_datapgtorealprop_dt_datapgtorealinq")};
+    answerMessagesQuietly();
+    const QStringList wanted = {
+        Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"),
+                                                      QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                                                      QStringLiteral("dt_Movto")}),
+        Schema::indexName(QStringLiteral("ALUGUEL"),
+                          {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")})};
     const bool indexed = hasIndex(ctx.db, wanted[0]) && hasIndex(ctx.db, wanted[1]);
     // A copy in any case: the statement's owner is made on it.
     w.own = std::make_unique<Database>();
