@@ -133,6 +133,35 @@ inline bool changeRent(Database& db, int imovel, qint64 rentCents, const QDate& 
     return true;
 }
 
+// The register both workstations start from: clients 1 to 4, properties 1
+// to 6 to let (rent 500.0p), 7 and 8 for sale, 9 and 10 for seasonal stays,
+// each with an owner among the clients. Empty, or what failed.
+constexpr int kLetFirst = 1, kForSaleFirst = 7, kSeasonalFirst = 9;
+inline qint64 initialRentCents(int imovel) { return 50000 + imovel; }
+
+inline QString seedRegister(Database& db)
+{
+    for (int c = 1; c <= 4; ++c)
+        if (!db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)",
+                         {c, QStringLiteral("Cliente %1").arg(c)})))
+            return db.lastError();
+    for (int p = kLetFirst; p < kSeasonalFirst; ++p) {
+        QString err;
+        const bool sale = p >= kForSaleFirst;
+        if (addProperty(db, QStringLiteral("Rua comum %1").arg(p), 1 + p % 4, sale ? 90000000 : initialRentCents(p),
+                        kFirstDay, &err, sale)
+            != p)
+            return QStringLiteral("property %1: %2").arg(p).arg(err);
+    }
+    for (int p = kSeasonalFirst; p < kSeasonalFirst + 2; ++p)
+        if (!db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, tp_Imovel, tp_Finalidade, vl_Imovel,"
+                         " cd_SitImovel) VALUES (?, ?, 1, 2, 0, ?)",
+                         {p, QStringLiteral("Praia %1 ").arg(p), true}))
+            || !db.exec(Sql("INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (?, ?)", {p % 4 + 1, p})))
+            return db.lastError();
+    return {};
+}
+
 // How an operation ended: done, refused by a rule of the register with the
 // screen's message (another workstation got there first, the days are taken,
 // the row changed meanwhile), or failed.

@@ -329,22 +329,8 @@ private slots:
             QSKIP("PostgreSQL not configured");
         QVERIFY(t.ok);
         t.addUser(1, QStringLiteral("ADMIN"), QStringLiteral("x"), 4, 0);
-        for (int c = 1; c <= 4; ++c)
-            QVERIFY(t.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)",
-                                  {c, QStringLiteral("Cliente %1").arg(c)})));
-        // Six properties to let, two for sale, two for seasonal stays.
-        for (int p = 1; p <= 8; ++p) {
-            QString err;
-            QVERIFY2(addProperty(t.db, QStringLiteral("Rua inicial %1").arg(p), 1 + p % 4, 50000 + p, kFirstDay, &err,
-                                 p > 6) > 0,
-                     qPrintable(err));
-        }
-        for (int p = 9; p <= 10; ++p) {
-            QVERIFY(t.db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, tp_Imovel, tp_Finalidade, vl_Imovel,"
-                                  " cd_SitImovel) VALUES (?, ?, 1, 2, 0, ?)",
-                                  {p, QStringLiteral("Praia %1 ").arg(p), true})));
-            QVERIFY(t.db.exec(Sql("INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (?, ?)", {p % 4 + 1, p})));
-        }
+        const QString seeded = seedRegister(t.db);
+        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
         QString err;
         QStringList last = tableDigests(t.db, &err);
         QVERIFY2(!last.isEmpty(), qPrintable(err));

@@ -27,9 +27,7 @@ using namespace zorva::reliability;
 
 namespace {
 
-constexpr int kShared = 6; // properties 1..6 to let and clients 1..4 are worked on by both
-constexpr int kForSale = 7; // properties 7 and 8 are for sale, 9 and 10 for seasonal stays
-constexpr int kSeasonal = 9;
+constexpr int kShared = kForSaleFirst - 1; // properties to let, worked on by both with clients 1..4
 
 QDate rentDay(int worker, qint64 seq) { return kFirstDay.addDays(1 + 2 * seq + (worker - 1)); }
 // Leases start in a range of days of their own, so that the rent history
@@ -145,7 +143,7 @@ int childMain(const QString& path, int worker, int seconds, const QString& outPa
             }
             case 5: {
                 kind = 'T';
-                const int where = kSeasonal + int(rnd.bounded(2));
+                const int where = kSeasonalFirst + int(rnd.bounded(2));
                 const QDate start = QDate(2041, 1, 1).addDays(rnd.bounded(200));
                 const int days = 1 + int(rnd.bounded(10));
                 o = reserve(db, where, tenant, start, days, 30000, start.addDays(-10));
@@ -159,7 +157,7 @@ int childMain(const QString& path, int worker, int seconds, const QString& outPa
             }
             default: {
                 kind = 'V';
-                const int what = kForSale + int(rnd.bounded(2));
+                const int what = kForSaleFirst + int(rnd.bounded(2));
                 const int owner = ownerOf(db, what);
                 const int buyer = tenant == owner ? 1 + tenant % 4 : tenant;
                 o = sell(db, what, buyer, QDate(2041, 6, 1), 90000000);
@@ -199,26 +197,11 @@ private slots:
             QSKIP("PostgreSQL not configured");
         QVERIFY(t.ok);
         t.addUser(1, QStringLiteral("ADMIN"), QStringLiteral("x"), 4, 0);
-        for (int c = 1; c <= 4; ++c)
-            QVERIFY(t.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)",
-                                  {c, QStringLiteral("Cliente %1").arg(c)})));
+        const QString seeded = seedRegister(t.db);
+        QVERIFY2(seeded.isEmpty(), qPrintable(seeded));
         QMap<int, qint64> initial;
-        for (int p = 1; p <= kShared; ++p) {
-            QString err;
-            QCOMPARE(addProperty(t.db, QStringLiteral("Rua comum %1").arg(p), 1 + p % 4, 50000 + p, kFirstDay, &err), p);
-            initial.insert(p, 50000 + p);
-        }
-        for (int p = kForSale; p < kForSale + 2; ++p) {
-            QString err;
-            QCOMPARE(addProperty(t.db, QStringLiteral("Rua venda %1").arg(p), 1 + p % 4, 90000000, kFirstDay, &err, true),
-                     p);
-        }
-        for (int p = kSeasonal; p < kSeasonal + 2; ++p) {
-            QVERIFY(t.db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, tp_Imovel, tp_Finalidade, vl_Imovel,"
-                                  " cd_SitImovel) VALUES (?, ?, 1, 2, 0, ?)",
-                                  {p, QStringLiteral("Praia %1 ").arg(p), true})));
-            QVERIFY(t.db.exec(Sql("INSERT INTO PROPRIETARIO_IMOVEL (cd_Cliente, cd_Imovel) VALUES (?, ?)", {p % 4 + 1, p})));
-        }
+        for (int p = 1; p <= kShared; ++p)
+            initial.insert(p, initialRentCents(p));
         const QString path = t.path;
         const bool sqlite = !t.db.isPostgres();
         if (sqlite)
@@ -378,7 +361,7 @@ private slots:
         }
         // A property is sold once, to the buyer reported; the other
         // workstation was told it was sold already.
-        for (int p = kForSale; p < kForSale + 2; ++p) {
+        for (int p = kForSaleFirst; p < kForSaleFirst + 2; ++p) {
             QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM VENDAS WHERE cd_imovel = ?", {p})).toInt(),
                      soldTo.contains(p) ? 1 : 0);
             if (soldTo.contains(p))
@@ -388,7 +371,7 @@ private slots:
         QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt(),
                  db.scalar(Sql("SELECT COUNT(DISTINCT nm_Cliente) FROM CLIENTE")).toInt());
         QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt(), 4 + clients);
-        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM IMOVEL")).toInt(), kSeasonal + 1 + properties);
+        QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM IMOVEL")).toInt(), kSeasonalFirst + 1 + properties);
         const Maintenance::CheckReport report = Maintenance::check(db);
         QVERIFY2(report.ok(), qPrintable(report.text()));
 
