@@ -7,10 +7,13 @@
 #include "shell/Shell.h"
 #include "shell/StartUp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QStatusBar>
 
 namespace zorva {
@@ -44,6 +47,10 @@ MainWindow::MainWindow(bool autoStart, QWidget* parent) : QMainWindow(parent), m
 
     buildMenus();
     Help::setup(this);
+    // Alt+letter may be claimed by the menu bar and by the screen in front
+    // at once (Alt+S is "&Sair" of both); the screen's own button wins, so
+    // that leaving a screen never quits the program.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
@@ -221,6 +228,26 @@ bool MainWindow::runStartUp()
         return false;
     m_started = true;
     return StartUp::run(*this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    // The menu bar's access key, or one it shares with a control.
+    if (e->type() != QEvent::Shortcut
+        || (watched != menuBar() && !static_cast<QShortcutEvent*>(e)->isAmbiguous()))
+        return QMainWindow::eventFilter(watched, e);
+    const QMdiSubWindow* sub = m_area->currentSubWindow();
+    QWidget* screen = sub ? sub->widget() : nullptr;
+    if (!screen)
+        return QMainWindow::eventFilter(watched, e);
+    const QKeySequence key = static_cast<QShortcutEvent*>(e)->key();
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == key) {
+            b->animateClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 bool MainWindow::event(QEvent* e)

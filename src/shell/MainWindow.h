@@ -34,6 +34,8 @@ public:
 
     void showHelpContents();
 
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -15,11 +15,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+
+// Qt's switch for Alt+letter access keys.
+Q_GUI_EXPORT void qt_set_sequence_auto_mnemonic(bool on);
 
 using namespace zorva;
 
@@ -199,6 +204,7 @@ private slots:
     void helpCoversEveryMenuEntry();
     void helpTopics();
     void closingMainWindowQuitsHelp();
+    void altLetterGoesToTheScreenFirst();
     void sairEndsProgram();
 };
 
@@ -822,6 +828,34 @@ void TstMainWindow::closingMainWindowQuitsHelp()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(viewer.isNull() || !viewer->isVisible());
     QVERIFY(Shell::mainWindow() == nullptr);
+}
+
+// Alt+S is "&Sair" of the menu bar and of the screen in front: the screen
+// closes and the program goes on.
+void TstMainWindow::altLetterGoesToTheScreenFirst()
+{
+    // The off-screen platform leaves Alt+letter access keys off; a desktop
+    // has them on.
+    qt_set_sequence_auto_mnemonic(true);
+    test::SeamGuard seams;
+    MainWindow w(false);
+    w.setBusinessMenusEnabled(true);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy quit(w.action(QStringLiteral("mnuSair")), &QAction::triggered);
+    w.action(QStringLiteral("mnuRelAtraso"))->trigger();
+    QWidget* screen = Shell::find(QStringLiteral("frmAtraso"));
+    QVERIFY(screen);
+    // The stand-in gets the "&Sair" button the real screens have.
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), screen);
+    connect(sair, &QPushButton::clicked, screen, [screen]() { Shell::close(screen); });
+    sair->show();
+    QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(!Shell::find(QStringLiteral("frmAtraso")));
+    QCOMPARE(quit.count(), 0);
+    QVERIFY(w.isVisible());
+    qt_set_sequence_auto_mnemonic(false);
 }
 
 // Last: the program's event loop runs and ends through "&Sair".
