@@ -156,9 +156,8 @@ QString leaseContractNumber(int imovel, int sq)
     return n.right(6);
 }
 
-bool gather(Database& db, const Options& o, Register* out, QString* error)
+Sql leaseStatement(const Options& o)
 {
-    *out = Register{};
     const auto [from, to] = Dialect::yearRange(o.year);
 
     // Leases: the payments of the year summed per lease and month of the
@@ -204,7 +203,30 @@ bool gather(Database& db, const Options& o, Register* out, QString* error)
         " LEFT JOIN CLIENTE T ON T.cd_Cliente = L.cd_Inquilino"
         " LEFT JOIN IMOVEL I ON I.cd_Imovel = L.cd_Imovel"
         " ORDER BY L.cd_Imovel, L.sq_Locacao"));
-    RecordSet rs = db.query(leases);
+    return leases;
+}
+
+Sql saleStatement(const Options& o)
+{
+    const auto [from, to] = Dialect::yearRange(o.year);
+    return Sql(
+        "SELECT V.cd_imovel AS venda_imovel, V.dt_venda, V.vl_venda, I.tx_Comissao,"
+        " B.cd_Cliente AS comp_codigo, B.nm_Cliente AS comp_nome, B.de_Cgc AS comp_cgc,"
+        " S.cd_Cliente AS vend_codigo, S.nm_Cliente AS vend_nome, S.de_Cgc AS vend_cgc,"
+        " I.cd_Imovel AS imv_codigo, I.de_Logradouro, I.nu_Logradouro, I.de_Bairro, I.de_Cidade, I.cd_Uf, I.cd_Cep"
+        " FROM VENDAS V"
+        " LEFT JOIN CLIENTE B ON B.cd_Cliente = V.cd_comprador"
+        " LEFT JOIN CLIENTE S ON S.cd_Cliente = V.cd_proprietario"
+        " LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
+        " WHERE V.dt_venda >= ? AND V.dt_venda < ?"
+        " ORDER BY V.dt_venda, V.cd_imovel",
+        {from, to});
+}
+
+bool gather(Database& db, const Options& o, Register* out, QString* error)
+{
+    *out = Register{};
+    RecordSet rs = db.query(leaseStatement(o));
     if (!rs.isValid()) {
         if (error)
             *error = rs.error();
@@ -247,18 +269,7 @@ bool gather(Database& db, const Options& o, Register* out, QString* error)
     }
 
     // Sales of the year; the agency's commission is the property's rate on the price.
-    RecordSet sales = db.query(Sql(
-        "SELECT V.cd_imovel AS venda_imovel, V.dt_venda, V.vl_venda, I.tx_Comissao,"
-        " B.cd_Cliente AS comp_codigo, B.nm_Cliente AS comp_nome, B.de_Cgc AS comp_cgc,"
-        " S.cd_Cliente AS vend_codigo, S.nm_Cliente AS vend_nome, S.de_Cgc AS vend_cgc,"
-        " I.cd_Imovel AS imv_codigo, I.de_Logradouro, I.nu_Logradouro, I.de_Bairro, I.de_Cidade, I.cd_Uf, I.cd_Cep"
-        " FROM VENDAS V"
-        " LEFT JOIN CLIENTE B ON B.cd_Cliente = V.cd_comprador"
-        " LEFT JOIN CLIENTE S ON S.cd_Cliente = V.cd_proprietario"
-        " LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
-        " WHERE V.dt_venda >= ? AND V.dt_venda < ?"
-        " ORDER BY V.dt_venda, V.cd_imovel",
-        {from, to}));
+    RecordSet sales = db.query(saleStatement(o));
     if (!sales.isValid()) {
         if (error)
             *error = sales.error();

@@ -4,6 +4,7 @@
 // year), the checks the Receita's program would refuse, and the import file
 // itself (fixed-width lines, ISO-8859-1, CR LF).
 #include "common/Money.h"
+#include "data/Sql.h"
 #include "dimob/DimobLayout.h"
 
 #include <QByteArray>
@@ -87,6 +88,9 @@ struct Register {
 // Reads the year's leases (those with a payment by the tenant in the year)
 // and sales: one statement each. False with `error` when a statement fails.
 bool gather(Database& db, const Options& options, Register* out, QString* error);
+// The two statements gather() runs (the benchmark runs them alone).
+Sql leaseStatement(const Options& options);
+Sql saleStatement(const Options& options);
 
 // One problem found by the checks: which lease or sale (or the agency's own
 // data), whose data, which field, and what is wrong.

@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/DbCreate.h"
 #include "demo/DemoData.h"
+#include "dimob/DimobStore.h"
 #include "shell/Desktop.h"
 #include "data/Maintenance.h"
 #include "data/Migrations.h"
@@ -40,6 +41,9 @@ void usage()
                  "  zorva --check-database [CAMINHO] [--repair]\n"
                  "                                          verifica o arquivo e as regras do cadastro; com --repair,\n"
                  "                                          antes atualiza as cópias de busca gravadas por outras ferramentas\n"
+                 "  zorva --dimob ANO ARQUIVO [--database CAMINHO]\n"
+                 "                                          gera o arquivo da DIMOB do ano; havendo problemas,\n"
+                 "                                          lista-os e não grava o arquivo\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco;\n"
                  "sem CAMINHO, o banco de dados gravado para esta estação.\n");
 }
@@ -152,6 +156,41 @@ int checkCommand(const QString& database, bool repair)
     return report.ok() ? 0 : 1;
 }
 
+// The DIMOB of a year: the problems on standard output and exit status 1
+// when a check fails (no file is written then).
+int dimobCommand(const QString& yearText, const QString& file, const QString& database)
+{
+    bool isNumber = false;
+    const int year = yearText.toInt(&isNumber);
+    if (!isNumber || year < 2000 || year > 2999) {
+        std::fprintf(stderr, "Ano inválido: %s\n", yearText.toLocal8Bit().constData());
+        return 2;
+    }
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    QString error;
+    Dimob::Options options;
+    options.year = year;
+    options.includeCharges = DimobStore::includeCharges(db);
+    const DimobStore::Prepared p = DimobStore::prepare(db, options);
+    if (!p.ok) {
+        std::fprintf(stderr, "%s\n", p.error.toLocal8Bit().constData());
+        return 1;
+    }
+    if (!p.problems.isEmpty()) {
+        std::printf("%s", Dimob::reportText(year, p.problems).toLocal8Bit().constData());
+        return 1;
+    }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!DimobStore::write(p, path, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%s\n", DimobStore::writtenMessage(p, path).toLocal8Bit().constData());
+    return 0;
+}
+
 // The value after an option, or empty when the option is absent or last.
 QString optionValue(const QStringList& args, const QString& option)
 {
@@ -168,7 +207,7 @@ QString unknownOption(const QStringList& args)
     static const QStringList ours = {QStringLiteral("create-database"), QStringLiteral("demo"),
                                      QStringLiteral("use-database"),    QStringLiteral("backup"),
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
-                                     QStringLiteral("repair"),
+                                     QStringLiteral("repair"),          QStringLiteral("dimob"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
     // Qt's options that take a value, then those that take none.
     static const QStringList qtWithValue = {
@@ -261,6 +300,17 @@ int runApplication(int argc, char** argv)
         if (path.isEmpty())
             path = optionValue(args, QStringLiteral("--repair"));
         return checkCommand(path, args.contains(QLatin1String("--repair")));
+    }
+
+    if (args.contains(QLatin1String("--dimob"))) {
+        const int i = int(args.indexOf(QLatin1String("--dimob")));
+        if (i + 2 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))
+            || args.at(i + 2).startsWith(QLatin1String("--"))) {
+            usage();
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return dimobCommand(args.at(i + 1), args.at(i + 2), optionValue(args, QStringLiteral("--database")));
     }
 
     QApplication app(argc, argv);

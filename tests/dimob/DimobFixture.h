@@ -4,6 +4,7 @@
 // row of the year before, one of the year after, an unpaid instalment and a
 // row of other charges; a sale of 2025 and one of 2024. The agency's data and
 // the codes of its two cities go with it.
+#include "agency/AgencyStore.h"
 #include "data/Database.h"
 #include "dimob/Dimob.h"
 
@@ -107,6 +108,30 @@ inline bool seedDimobRegister(Database& db)
     const char* sale = "INSERT INTO VENDAS (cd_imovel, dt_venda, cd_proprietario, cd_comprador, cd_fiador, cd_corretor,"
                        " vl_venda, de_obs) VALUES (?,?,?,?,0,0,?,'')";
     return run(sale, {30, QDate(2024, 5, 1), 6, 7, 380000.0}) && run(sale, {30, QDate(2025, 6, 15), 7, 6, 450000.0});
+}
+
+// The agency's data of dimobDeclarant() and the codes of dimobCodes(), stored
+// in the shared settings as the agency's screen stores them.
+inline bool storeDimobAgency(Database& db)
+{
+    AgencyData a;
+    const Dimob::Declarant d = dimobDeclarant();
+    a.nome = d.nome;
+    a.cnpj = d.cnpj;
+    a.cpfResponsavel = d.cpfResponsavel;
+    a.endereco = d.endereco;
+    a.bairro = d.bairro;
+    a.cidade = d.cidade;
+    a.uf = d.uf;
+    a.cep = QStringLiteral("88010-000");
+    const QVector<AgencyStore::Municipality> rows = {
+        {QStringLiteral("SC"), QStringLiteral("Florianópolis"), QStringLiteral("8105")},
+        {QStringLiteral("SC"), QStringLiteral("São José"), QStringLiteral("8327")}};
+    QString error;
+    const bool ok = AgencyStore::save(db, a, rows, &error);
+    if (!ok)
+        qWarning("%s", qPrintable(error));
+    return ok;
 }
 
 } // namespace zorva::test

@@ -6,7 +6,9 @@
 #include "TestSupport.h"
 
 #include "common/TaxId.h"
+#include "demo/DemoData.h"
 #include "dimob/Dimob.h"
+#include "dimob/DimobStore.h"
 
 #include <QFile>
 #include <QtTest>
@@ -50,6 +52,8 @@ private slots:
     void rectifying();
     void badRegisters_data();
     void badRegisters();
+    void fromTheStoredAgencyData();
+    void demoRegisterPassesTheChecks();
 };
 
 void TstDimob::taxIds_data()
@@ -344,6 +348,64 @@ void TstDimob::badRegisters()
     const QString report = Dimob::reportText(2025, out.problems);
     QVERIFY(report.contains(p.text()));
     QVERIFY(report.startsWith(QStringLiteral("DIMOB 2025: 1 problema(s) encontrado(s)")));
+}
+
+void TstDimob::fromTheStoredAgencyData()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(seedDimobRegister(t.db));
+    Dimob::Options o = options2025();
+    // Nothing typed yet: the agency's data is what is missing.
+    DimobStore::Prepared p = DimobStore::prepare(t.db, o);
+    QVERIFY2(p.ok, qPrintable(p.error));
+    QVERIFY(!p.canWrite());
+    QStringList fields;
+    for (const Dimob::Problem& pr : p.problems)
+        fields << pr.field;
+    QCOMPARE(fields, (QStringList{"CNPJ da imobiliária", "Nome da imobiliária", "CPF do responsável",
+                                  "Endereço da imobiliária", "UF da imobiliária", "Cidade da imobiliária",
+                                  "Código do município", "Código do município", "Código do município"}));
+    QVERIFY(storeDimobAgency(t.db));
+    p = DimobStore::prepare(t.db, o);
+    QVERIFY(p.canWrite());
+    const QString path = seams.dir.filePath(QStringLiteral("d.txt"));
+    QString error;
+    QVERIFY2(DimobStore::write(p, path, &error), qPrintable(error));
+    QFile got(path);
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QList<QByteArray> expected = fixtureLines();
+    QCOMPARE(got.readAll(), expected.join('\n') + '\n');
+    // The charges option is a shared setting.
+    QVERIFY(!DimobStore::includeCharges(t.db));
+    QVERIFY(DimobStore::setIncludeCharges(t.db, true, &error));
+    QVERIFY(DimobStore::includeCharges(t.db));
+}
+
+void TstDimob::demoRegisterPassesTheChecks()
+{
+    SeamGuard seams; // the clock: 12/12/2026
+    TempDb t;
+    QVERIFY(t.ok);
+    QString error;
+    QVERIFY2(addDemoData(t.db, QStringLiteral("x"), &error), qPrintable(error));
+    const AgencyData agency = AgencyData::load(t.db);
+    QVERIFY(TaxId::isValidCnpj(agency.cnpj));
+    QVERIFY(TaxId::isValidCpf(agency.cpfResponsavel));
+    for (int year : {2025, 2026}) {
+        Dimob::Options o;
+        o.year = year;
+        const DimobStore::Prepared p = DimobStore::prepare(t.db, o);
+        QVERIFY2(p.ok, qPrintable(p.error));
+        QVERIFY2(p.problems.isEmpty(), qPrintable(Dimob::reportText(year, p.problems)));
+        QVERIFY(p.reg.leases.size() >= 4);
+        const QList<QByteArray> l = Dimob::lines(p.declarant, p.codes, o, p.reg);
+        QCOMPARE(l[1].mid(236, 4), QByteArray("8105"));
+    }
+    Dimob::Options o;
+    o.year = 2026;
+    QCOMPARE(DimobStore::prepare(t.db, o).reg.sales.size(), 2);
 }
 
 QTEST_MAIN(TstDimob)
