@@ -1,6 +1,6 @@
 #include "dimob/DimobLayout.h"
 
-#include <QStringEncoder>
+#include <cstring>
 
 namespace zorva::Dimob {
 
@@ -143,9 +143,32 @@ const Field* RecordLayout::field(const QString& name) const
     return nullptr;
 }
 
-QString Layout::rentField(int month) { return QStringLiteral("aluguel%1").arg(month, 2, 10, QLatin1Char('0')); }
-QString Layout::commissionField(int month) { return QStringLiteral("comissao%1").arg(month, 2, 10, QLatin1Char('0')); }
-QString Layout::taxField(int month) { return QStringLiteral("imposto%1").arg(month, 2, 10, QLatin1Char('0')); }
+namespace {
+// The monthly field names, made once: a year of leases asks for them 36 times a line.
+QStringList monthNames(const char* stem)
+{
+    QStringList out;
+    for (int m = 1; m <= 12; ++m)
+        out << QString::fromLatin1(stem) + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    return out;
+}
+} // namespace
+
+QString Layout::rentField(int month)
+{
+    static const QStringList names = monthNames("aluguel");
+    return names.value(month - 1);
+}
+QString Layout::commissionField(int month)
+{
+    static const QStringList names = monthNames("comissao");
+    return names.value(month - 1);
+}
+QString Layout::taxField(int month)
+{
+    static const QStringList names = monthNames("imposto");
+    return names.value(month - 1);
+}
 
 Layout::Layout(int sequenceWidth) : m_sequenceWidth(sequenceWidth)
 {
@@ -171,38 +194,74 @@ Layout::Layout(int sequenceWidth) : m_sequenceWidth(sequenceWidth)
                         {kR02Tail, std::size(kR02Tail)}})
               << build(Record::R04, shift, {{kR04, std::size(kR04)}})
               << build(Record::T9, shift, {{kT9, std::size(kT9)}});
+    for (const RecordLayout& r : m_records) {
+        QHash<QString, int> index;
+        QByteArray empty(r.length, ' ');
+        for (int i = 0; i < r.fields.size(); ++i) {
+            const Field& f = r.fields[i];
+            index.insert(f.name, i);
+            if (f.kind == FieldKind::Numeric || f.kind == FieldKind::Money || f.kind == FieldKind::Date)
+                empty.replace(f.start - 1, f.length, QByteArray(f.length, '0'));
+        }
+        m_index << index;
+        m_empty << empty;
+    }
+}
+
+LineBuilder Layout::builder(Record r) const
+{
+    LineBuilder b;
+    b.m_layout = &m_records[int(r)];
+    b.m_index = &m_index[int(r)];
+    b.m_line = m_empty[int(r)];
+    return b;
+}
+
+void LineBuilder::set(const QString& name, const QVariant& v)
+{
+    const int i = m_index->value(name, -1);
+    if (i < 0)
+        return;
+    const Field& f = m_layout->fields[i];
+    char* at = m_line.data() + f.start - 1;
+    // Right-aligned over the zeros already there.
+    auto right = [&](const QByteArray& digits) {
+        const QByteArray d = digits.right(f.length);
+        std::memcpy(at + f.length - d.size(), d.constData(), size_t(d.size()));
+    };
+    switch (f.kind) {
+    case FieldKind::Blank: break;
+    case FieldKind::Alpha: {
+        std::memset(at, ' ', size_t(f.length));
+        const QByteArray text = cleanText(v.toString()).left(f.length).toLatin1();
+        std::memcpy(at, text.constData(), size_t(text.size()));
+        break;
+    }
+    case FieldKind::Numeric:
+        std::memset(at, '0', size_t(f.length));
+        right(digitsOnly(v.toString()).toLatin1());
+        break;
+    case FieldKind::Money:
+        std::memset(at, '0', size_t(f.length));
+        right(QByteArray::number(Money::fromVariant(v).round2().units() / (Money::kScale / 100)));
+        break;
+    case FieldKind::Date: {
+        const QDate d = v.toDate();
+        if (d.isValid())
+            std::memcpy(at, d.toString(QStringLiteral("ddMMyyyy")).toLatin1().constData(), 8);
+        else
+            std::memset(at, '0', size_t(f.length));
+        break;
+    }
+    }
 }
 
 QByteArray Layout::line(Record r, const QHash<QString, QVariant>& values) const
 {
-    const RecordLayout& layout = record(r);
-    QString text;
-    text.reserve(layout.length);
-    for (const Field& f : layout.fields) {
-        const QVariant v = values.value(f.name);
-        QString cell;
-        switch (f.kind) {
-        case FieldKind::Blank: cell = QString(f.length, QLatin1Char(' ')); break;
-        case FieldKind::Alpha:
-            cell = cleanText(v.toString()).left(f.length).leftJustified(f.length, QLatin1Char(' '));
-            break;
-        case FieldKind::Numeric:
-            cell = digitsOnly(v.toString()).right(f.length).rightJustified(f.length, QLatin1Char('0'));
-            break;
-        case FieldKind::Money: {
-            const qint64 cents = Money::fromVariant(v).round2().units() / (Money::kScale / 100);
-            cell = QString::number(cents).rightJustified(f.length, QLatin1Char('0'));
-            break;
-        }
-        case FieldKind::Date: {
-            const QDate d = v.toDate();
-            cell = d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QString(f.length, QLatin1Char('0'));
-            break;
-        }
-        }
-        text += cell;
-    }
-    return text.toLatin1();
+    LineBuilder b = builder(r);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        b.set(it.key(), it.value());
+    return b.line();
 }
 
 } // namespace zorva::Dimob

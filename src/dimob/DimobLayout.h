@@ -39,6 +39,23 @@ struct RecordLayout {
     const Field* field(const QString& name) const;
 };
 
+// One line being filled field by field; fields not set are blanks (Alpha)
+// or zeros. Written straight into the line, so that a year of leases is
+// formatted without a map per line.
+class LineBuilder {
+public:
+    // Formats the value by the field's kind (see Layout::line); an unknown
+    // name is ignored.
+    void set(const QString& name, const QVariant& value);
+    QByteArray line() const { return m_line; }
+
+private:
+    friend class Layout;
+    const RecordLayout* m_layout = nullptr;
+    const QHash<QString, int>* m_index = nullptr;
+    QByteArray m_line;
+};
+
 class Layout {
 public:
     static constexpr int kCurrentSequenceWidth = 7;
@@ -52,6 +69,7 @@ public:
     // blanks (Alpha) or zeros. Text that ISO-8859-1 cannot hold becomes "?";
     // line breaks and tabs become blanks.
     QByteArray line(Record r, const QHash<QString, QVariant>& values) const;
+    LineBuilder builder(Record r) const;
 
     // Field names of the monthly groups of a lease, month 1..12.
     static QString rentField(int month);
@@ -61,6 +79,8 @@ public:
 private:
     int m_sequenceWidth;
     QVector<RecordLayout> m_records;
+    QVector<QHash<QString, int>> m_index; // per record: field name -> position in fields
+    QVector<QByteArray> m_empty;          // per record: the line with no field set
 };
 
 } // namespace zorva::Dimob
