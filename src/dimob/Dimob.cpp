@@ -72,7 +72,7 @@ void checkPerson(QVector<Problem>& out, const QString& record, const QString& ro
                        QStringLiteral("nome feito só de algarismos: \"%1\"").arg(name)};
     const QString taxProblem = TaxId::problem(p.taxId);
     if (!taxProblem.isEmpty()) {
-        QString message = QStringLiteral("CPF/CNPJ ") + taxProblem;
+        QString message = taxProblem;
         if (!p.taxId.trimmed().isEmpty())
             message += QStringLiteral(" (\"%1\")").arg(p.taxId.trimmed());
         out << Problem{record, who, QStringLiteral("CPF/CNPJ do ") + role.toLower(), message};
@@ -317,7 +317,7 @@ QVector<Problem> check(const Declarant& d, const Municipalities& codes, const Op
                        QStringLiteral("a declaração retificadora pede o número do recibo da anterior (10 algarismos)")};
     const QString cnpj = TaxId::problem(d.cnpj, TaxId::Kind::Cnpj);
     if (!cnpj.isEmpty())
-        out << Problem{agency, who, QStringLiteral("CNPJ da imobiliária"), QStringLiteral("CNPJ ") + cnpj};
+        out << Problem{agency, who, QStringLiteral("CNPJ da imobiliária"), cnpj};
     if (d.nome.trimmed().isEmpty())
         out << Problem{agency, who, QStringLiteral("Nome da imobiliária"), QStringLiteral("nome em branco")};
     else if (!hasLetter(d.nome))
@@ -325,7 +325,7 @@ QVector<Problem> check(const Declarant& d, const Municipalities& codes, const Op
                        QStringLiteral("nome feito só de algarismos: \"%1\"").arg(d.nome.trimmed())};
     const QString cpf = TaxId::problem(d.cpfResponsavel, TaxId::Kind::Cpf);
     if (!cpf.isEmpty())
-        out << Problem{agency, who, QStringLiteral("CPF do responsável"), QStringLiteral("CPF ") + cpf};
+        out << Problem{agency, who, QStringLiteral("CPF do responsável"), cpf};
     if (d.endereco.trimmed().isEmpty())
         out << Problem{agency, who, QStringLiteral("Endereço da imobiliária"), QStringLiteral("endereço em branco")};
     if (d.uf.trimmed().isEmpty())

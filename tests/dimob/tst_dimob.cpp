@@ -260,7 +260,7 @@ void TstDimob::badRegisters_data()
                                  << "CPF/CNPJ do locador" << "dígito verificador não confere";
     row("tenant cpf missing") << "UPDATE CLIENTE SET de_Cgc = ? WHERE cd_Cliente = 5" << QVariantList{""} << ""
                               << lease20 << "Locatário Lúcia Hélène Ñúñez (cliente 5)" << "CPF/CNPJ do locatário"
-                              << "CPF/CNPJ em branco";
+                              << "em branco";
     row("owner alphanumeric cnpj") << "UPDATE CLIENTE SET de_Cgc = ? WHERE cd_Cliente = 2"
                                    << QVariantList{"12.ABC.345/01DE-53"} << "" << lease20
                                    << "Locador Construtora Ilha Bela Ltda. (cliente 2)" << "CPF/CNPJ do locador"

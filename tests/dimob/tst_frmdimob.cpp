@@ -137,7 +137,7 @@ void TstFrmDimob::reportThenFile()
     QCOMPARE(list->count(), 1);
     const QString problem = list->item(0)->text();
     QVERIFY(problem.startsWith(QStringLiteral("Locação do imóvel 10, contrato 1 - Locador José Açoriano da Silva")));
-    QVERIFY(problem.contains(QStringLiteral("CPF/CNPJ do locador: CPF/CNPJ dígito verificador não confere")));
+    QVERIFY(problem.contains(QStringLiteral("CPF/CNPJ do locador: dígito verificador não confere (\"123.456.789-01\")")));
     QVERIFY(button(w, "cmdImprime")->isEnabled());
 
     // Printed through the program's list printing.
