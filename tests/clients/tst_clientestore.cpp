@@ -80,7 +80,7 @@ void TstClienteStore::clientSet()
     // The full statement gives the same clients with every column.
     const RecordSet rs = db.db.query(ClienteStore::clientSetSql(kind, imovel, cliente));
     QCOMPARE(codes(rs), expected);
-    QCOMPARE(rs.fieldCount(), 26);
+    QCOMPARE(rs.fieldCount(), 27); // the search copy of the name among them
 }
 
 void TstClienteStore::lookupLists_data()
