@@ -9,6 +9,7 @@
 #include "common/Dates.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "demo/ChargesDemo.h"
 #include "demo/DemoPhotos.h"
 #include "demo/SalesDemo.h"
 #include "demo/SeasonalDemo.h"
@@ -355,7 +356,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error);
+    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error) && addChargesDemo(db, error);
 }
 
 bool addDemoRegister(Database& db, const QString& passwordHash, const QString& photoFolder, QString* error)
