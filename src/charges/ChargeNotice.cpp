@@ -340,7 +340,9 @@ void paintNotice(QPainter& painter, const QRectF& area, double dpi, const Charge
         // printer that smooths a scaled image cannot blur the modules.
         const double wanted = kQrWidthMm / 25.4 * std::min(dpi, 300.0);
         const int factor = std::max(1, int(std::ceil(wanted / qr.width())));
-        qr = qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // One bit a pixel: a thousand notices' symbols stay small and quick to compress.
+        qr = qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                 .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
         const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(pen.rect(qrX, 22, kQrWidthMm, kQrWidthMm), qr);
