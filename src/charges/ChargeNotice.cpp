@@ -334,19 +334,28 @@ void paintNotice(QPainter& painter, const QRectF& area, double dpi, const Charge
     // The Pix code: caption, symbol, and the same payload as text underneath.
     pen.font(sans(), 9, true);
     pen.text(qrX, 17, kQrWidthMm, 5, QStringLiteral("Pague com Pix"), Qt::AlignHCenter | Qt::AlignVCenter);
+    // Whole pixels per module, enough for 300 dpi, so that a viewer or
+    // printer that smooths an enlarged picture cannot blur the modules; and
+    // stored losslessly, since a PDF writer left to itself would recompress
+    // the symbol as a JPEG.
     QImage qr = Pix::qrImage(n.payload);
     if (!qr.isNull()) {
-        // Whole pixels per module, enough for 300 dpi, so that a viewer or
-        // printer that smooths a scaled image cannot blur the modules.
         const double wanted = kQrWidthMm / 25.4 * std::min(dpi, 300.0);
         const int factor = std::max(1, int(std::ceil(wanted / qr.width())));
-        // One bit a pixel: a thousand notices' symbols stay small and quick to compress.
-        qr = qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                 .convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-        const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+        qr = qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // One bit a pixel, black then white in the colour table: written as
+        // a small bitmap rather than a full-colour picture.
+        QImage mono = qr.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        if (mono.color(0) != QColor(Qt::black).rgba()) {
+            mono.invertPixels();
+            mono.setColorTable({QColor(Qt::black).rgba(), QColor(Qt::white).rgba()});
+        }
+        qr = mono;
+        painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setRenderHint(QPainter::LosslessImageRendering, true);
         painter.drawImage(pen.rect(qrX, 22, kQrWidthMm, kQrWidthMm), qr);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.restore();
     }
     const double textTop = std::max(y + 1.5, 22 + kQrWidthMm + 2);
     pen.font(sans(), 8, true);

@@ -246,8 +246,16 @@ void TstChargeNotice::pdfTwoNoticesAPage()
     QVERIFY2(ChargeNotices::printFor(t.db, list, target, &written, &error), qPrintable(error));
     QCOMPARE(written, target.pdfPath);
     QVERIFY(!QFile::exists(target.pdfPath + QStringLiteral(".part")));
-    const QStringList pages = rasterise(written, dir.path(), 200);
+    // Read at screen resolution, as a PDF viewer shows it.
+    const QStringList pages = rasterise(written, dir.path(), 150);
     QCOMPARE(pages.size(), 2);
+    // The symbols are stored without loss (a JPEG would blur the modules).
+    const std::optional<QString> images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), written});
+    QVERIFY(images);
+    const QStringList imageRows = images->split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QCOMPARE(imageRows.size(), 3);
+    for (const QString& row : imageRows)
+        QVERIFY2(!row.contains(QStringLiteral("jpeg")) && !row.contains(QStringLiteral("jpx")), qPrintable(row));
     QCOMPARE(decodeQr(pages.at(0)).size(), 2);
     QStringList all = decodeQr(pages.at(0)) + decodeQr(pages.at(1));
     QStringList summaries;
