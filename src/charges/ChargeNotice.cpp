@@ -181,6 +181,12 @@ bool attachPayloads(QVector<ChargeNotice>& notices, const Pix::Settings& setting
     QVector<QString> payloads;
     payloads.reserve(notices.size());
     for (const ChargeNotice& n : notices) {
+        // A code that does not name its instalment could not be matched to the payment later.
+        if (n.txid.isEmpty())
+            return fail(error, QStringLiteral("Aviso do imóvel %1, vencimento %2: os números do imóvel, da locação e da "
+                                              "parcela não cabem no identificador do Pix.")
+                                   .arg(n.cdImovel)
+                                   .arg(formatDate(n.due)));
         Pix::PayloadInput in;
         in.key = settings.key;
         in.name = settings.name;

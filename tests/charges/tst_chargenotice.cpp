@@ -166,6 +166,12 @@ void TstChargeNotice::noCodeWithoutGoodSettings()
     QVERIFY(list[0].payload.isEmpty());
     QVERIFY(ChargeNotices::attachPayloads(list, testPix(), &error));
     QVERIFY(Pix::crcMatches(list[0].payload));
+    // An instalment the transaction id cannot name gets no anonymous code.
+    list[0].payload.clear();
+    list[0].txid = Pix::transactionId(2147483647, 2147483647, 2147483647);
+    QVERIFY(!ChargeNotices::attachPayloads(list, testPix(), &error));
+    QVERIFY(error.contains(QStringLiteral("identificador")));
+    QVERIFY(list[0].payload.isEmpty());
 }
 
 void TstChargeNotice::noticeReadByTheRealReader()
