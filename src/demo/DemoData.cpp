@@ -10,6 +10,7 @@
 #include "common/Dates.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "demo/ChargesDemo.h"
 #include "demo/DemoPhotos.h"
 #include "demo/SalesDemo.h"
 #include "demo/SeasonalDemo.h"
@@ -378,7 +379,9 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error) && addDemoAgency(db, error);
+    // The agency's data first: the Pix settings take the agency as it is.
+    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error) && addDemoAgency(db, error)
+        && addChargesDemo(db, error);
 }
 
 bool addDemoRegister(Database& db, const QString& passwordHash, const QString& photoFolder, QString* error)

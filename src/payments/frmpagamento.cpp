@@ -2,6 +2,7 @@
 
 #include "ui_frmpagamento.h"
 
+#include "charges/ChargeNotice.h"
 #include "common/Context.h"
 #include "common/Dates.h"
 #include "common/Formats.h"
@@ -83,6 +84,7 @@ frmpagamento::frmpagamento(QWidget* parent) : Screen(parent), ui(new Ui::frmpaga
     Inputs::hint(ui->cmdOk, QStringLiteral(" Grava os dados deste recibo "));
     Inputs::hint(ui->cmdExcluir, QStringLiteral(" Exclui recibo "), Inputs::kHintDelete);
     Inputs::hint(ui->cmdSair, QStringLiteral("Retorna à tela anterior"));
+    Inputs::hint(ui->cmdAviso, QStringLiteral(" Imprime o aviso de cobrança desta parcela, com o Pix "));
     Inputs::hint(ui->cmdAlterar, [this]() {
         return ui->cmdAlterar->text() == kCancelar ? QStringLiteral(" Cancela inclusão deste recibo ")
                                                    : QStringLiteral(" Altera os dados do recibo ");
@@ -115,6 +117,7 @@ frmpagamento::frmpagamento(QWidget* parent) : Screen(parent), ui(new Ui::frmpaga
     connect(ui->cmdImprime_0, &QPushButton::clicked, this, [this]() { onImprime(0); });
     connect(ui->cmdImprime_1, &QPushButton::clicked, this, [this]() { onImprime(1); });
     connect(ui->cmdSair, &QPushButton::clicked, this, &frmpagamento::onSair);
+    connect(ui->cmdAviso, &QPushButton::clicked, this, &frmpagamento::onAviso);
 
     setWritingControls({ui->cmdExcluir, ui->cmdAlterar, ui->cmdNovo, ui->cmdOk});
     load();
@@ -784,6 +787,24 @@ void frmpagamento::onExcluir()
     }
     refresh();
     modeSwitch(1);
+}
+
+void frmpagamento::onAviso()
+{
+    const int sq = currentSqPagto();
+    if (!m_loaded || m_mode != 0 || sq == 0) {
+        msgBox(QStringLiteral("Escolha na lista a parcela de aluguel do aviso."));
+        return;
+    }
+    QString written, error;
+    bool ok = false;
+    {
+        Shell::WaitCursor wait;
+        ok = ChargeNotices::printInstalment(*ctx().gBase, m_lease.cdImovel, m_lease.sqLocacao, sq, choosePrintTarget(),
+                                            &written, &error);
+    }
+    if (!ok)
+        msgBox(error, MsgIcon::Exclamation);
 }
 
 void frmpagamento::onImprime(int side)

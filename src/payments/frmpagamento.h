@@ -67,6 +67,7 @@ private:
     void onGrava();
     void onExcluir();
     void onImprime(int side);
+    void onAviso();
     void onSair();
 
     std::unique_ptr<Ui::frmpagamento> ui;

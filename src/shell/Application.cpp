@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "charges/ChargeNotice.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -14,6 +15,7 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
@@ -44,6 +46,9 @@ void usage()
                  "  zorva --dimob ANO ARQUIVO [--database CAMINHO]\n"
                  "                                          gera o arquivo da DIMOB do ano; havendo problemas,\n"
                  "                                          lista-os e não grava o arquivo\n"
+                 "  zorva --charge-notices DE ATE ARQUIVO.pdf [--database CAMINHO]\n"
+                 "                                          grava os avisos de cobrança com Pix das parcelas em aberto\n"
+                 "                                          que vencem de DE a ATE (dd/mm/aaaa)\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco;\n"
                  "sem CAMINHO, o banco de dados gravado para esta estação.\n");
 }
@@ -191,6 +196,60 @@ int dimobCommand(const QString& yearText, const QString& file, const QString& da
     return 0;
 }
 
+int chargeNoticesCommand(const QString& fromText, const QString& toText, const QString& file, const QString& database)
+{
+    const QDate from = ChargeNotices::parseDate(fromText);
+    const QDate to = ChargeNotices::parseDate(toText);
+    for (const auto& [typed, date] : {std::pair{fromText, from}, std::pair{toText, to}})
+        if (!date.isValid()) {
+            std::fprintf(stderr, "Data inválida: %s (use dd/mm/aaaa).\n", typed.toLocal8Bit().constData());
+            return 2;
+        }
+    if (to < from) {
+        std::fprintf(stderr, "A data final é anterior à inicial.\n");
+        return 2;
+    }
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    // The settings are checked before anything is read or written, so that a
+    // night job without a usable Pix key leaves no file behind.
+    bool ok = false;
+    const Pix::Settings settings = Pix::Settings::load(db, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "Problema na base de dados - %s\n", db.lastError().toLocal8Bit().constData());
+        return 1;
+    }
+    if (settings.isEmpty() || !settings.problems().isEmpty()) {
+        const QString why = settings.isEmpty() ? Pix::kMsgSemPix
+                                               : QStringLiteral("Os dados do Pix estão incompletos ou inválidos:\n")
+                + settings.problems().join(QLatin1Char('\n'));
+        std::fprintf(stderr, "%s\nNenhum arquivo foi gravado.\n", why.toLocal8Bit().constData());
+        return 1;
+    }
+    QVector<ChargeNotice> notices;
+    QString error;
+    if (!ChargeNotices::loadRange(db, from, to, &notices, &error)) {
+        std::fprintf(stderr, "Problema na base de dados - %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    if (notices.isEmpty()) {
+        std::printf("%s Nenhum arquivo foi gravado.\n", ChargeNotices::kMsgNenhum.toLocal8Bit().constData());
+        return 0;
+    }
+    PrintTarget target;
+    target.pdf = true;
+    target.pdfPath = QFileInfo(file).absoluteFilePath();
+    QString written;
+    if (!ChargeNotices::printFor(db, notices, target, &written, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%lld aviso(s) de cobrança gravado(s) em %s\n", static_cast<long long>(notices.size()),
+                written.toLocal8Bit().constData());
+    return 0;
+}
+
 // The value after an option, or empty when the option is absent or last.
 QString optionValue(const QStringList& args, const QString& option)
 {
@@ -208,6 +267,7 @@ QString unknownOption(const QStringList& args)
                                      QStringLiteral("use-database"),    QStringLiteral("backup"),
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
                                      QStringLiteral("repair"),          QStringLiteral("dimob"),
+                                     QStringLiteral("charge-notices"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
     // Qt's options that take a value, then those that take none.
     static const QStringList qtWithValue = {
@@ -293,6 +353,20 @@ int runApplication(int argc, char** argv)
         }
         QCoreApplication app(argc, argv);
         return backupCommand(destination, optionValue(args, QStringLiteral("--database")));
+    }
+    const int notices = int(args.indexOf(QLatin1String("--charge-notices")));
+    if (notices >= 0) {
+        if (notices + 3 >= args.size()) {
+            usage();
+            return 2;
+        }
+        // Fonts and the PDF need the graphical side of Qt, never a window:
+        // a night job may run where there is no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return chargeNoticesCommand(args.at(notices + 1), args.at(notices + 2), args.at(notices + 3),
+                                    optionValue(args, QStringLiteral("--database")));
     }
     if (args.contains(QLatin1String("--check-database"))) {
         QCoreApplication app(argc, argv);

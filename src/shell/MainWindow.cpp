@@ -128,6 +128,8 @@ void MainWindow::buildMenus()
     addEntry(cad, QStringLiteral("mnuCadImobiliaria"), QStringLiteral("Dados da imo&biliária"), QKeySequence(),
              QStringLiteral("frmImobiliaria"), nullptr, false)
         ->setProperty("adminOnly", true);
+    addEntry(cad, QStringLiteral("mnuCadPix"), QStringLiteral("Dados do Pi&x"), QKeySequence(), QStringLiteral("frmPix"),
+             nullptr, false);
     cad->addSeparator();
     addEntry(cad, QStringLiteral("mnuCadHistorico"), QStringLiteral("&Histórico"), QKeySequence(),
              QStringLiteral("frmConsHistLoc"), lookup(2), true);
@@ -170,6 +172,8 @@ void MainWindow::buildMenus()
              QStringLiteral("frmConsImovLoc"), lookup(2), true);
     addEntry(rec, QStringLiteral("mnuRecImpostoRenda"), QStringLiteral("&Imposto de Renda"), QKeySequence(Qt::Key_F12),
              QStringLiteral("frmImpRenda"), nullptr, true);
+    addEntry(rec, QStringLiteral("mnuRecAvisos"), QStringLiteral("Avisos de &cobrança"), QKeySequence(),
+             QStringLiteral("frmAvisos"), nullptr, true);
 
     QMenu* rel = menuBar()->addMenu(QStringLiteral("R&elatórios"));
     rel->setObjectName(QStringLiteral("mnuRelatorios"));

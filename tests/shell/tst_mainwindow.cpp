@@ -70,6 +70,7 @@ public:
 PROBE_SCREEN(frmCliente)
 PROBE_SCREEN(frmImovel)
 PROBE_SCREEN(frmCorretores)
+PROBE_SCREEN(frmPix)
 PROBE_SCREEN(frmConsHistLoc)
 PROBE_SCREEN(frmConsCliente)
 PROBE_SCREEN(frmConsInteressado)
@@ -78,6 +79,7 @@ PROBE_SCREEN(frmConsImovel)
 PROBE_SCREEN(frmConsTemp)
 PROBE_SCREEN(frmConsImovLoc)
 PROBE_SCREEN(frmImpRenda)
+PROBE_SCREEN(frmAvisos)
 PROBE_SCREEN(frmVencLoc)
 PROBE_SCREEN(frmContrVenc)
 PROBE_SCREEN(frmAtraso)
@@ -256,6 +258,7 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  &Locações F3 [mnuCadLocacoes]"),
         QStringLiteral("  &Usuário [mnuCadUsuario]"),
         QStringLiteral("  Dados da imo&biliária [mnuCadImobiliaria]"),
+        QStringLiteral("  Dados do Pi&x [mnuCadPix]"),
         QStringLiteral("  ---"),
         QStringLiteral("  &Histórico [mnuCadHistorico]"),
         QStringLiteral("C&onsultas [mnuConsultas]"),
@@ -275,6 +278,7 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("&Recibos [mnuRecibos]"),
         QStringLiteral("  &Aluguel  F11 [mnuRecAluguel]"),
         QStringLiteral("  &Imposto de Renda F12 [mnuRecImpostoRenda]"),
+        QStringLiteral("  Avisos de &cobrança [mnuRecAvisos]"),
         QStringLiteral("R&elatórios [mnuRelatorios]"),
         QStringLiteral("  A&luguéis a receber Ctrl+F11 [mnuRelAReceber]"),
         QStringLiteral("  Contratos a &renovar Ctrl+F12 [mnuRelRenovar]"),
@@ -395,6 +399,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Cadastro Todos") << "mnuCadTodos" << "frmCliente" << "estado=0 tp=4 codes hourglass";
     QTest::newRow("Cadastro Imóveis") << "mnuCadImoveis" << "frmImovel" << "tp=6 codes hourglass";
     QTest::newRow("Cadastro Usuário") << "mnuCadUsuario" << "frmCorretores" << "";
+    QTest::newRow("Cadastro Dados do Pix") << "mnuCadPix" << "frmPix" << "";
     QTest::newRow("Cadastro Histórico") << "mnuCadHistorico" << "frmConsHistLoc" << "tp=2 codes hourglass";
     QTest::newRow("Consultas Proprietários") << "mnuConsProprietarios" << "frmConsCliente" << "tp=1 codes hourglass";
     QTest::newRow("Consultas Inquilinos") << "mnuConsInquilinos" << "frmConsCliente" << "tp=2 codes hourglass";
@@ -408,6 +413,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Imóveis locados") << "mnuConsLocados" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Recibos Aluguel") << "mnuRecAluguel" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Imposto de Renda") << "mnuRecImpostoRenda" << "frmImpRenda" << "hourglass";
+    QTest::newRow("Avisos de cobrança") << "mnuRecAvisos" << "frmAvisos" << "hourglass";
     QTest::newRow("Aluguéis a receber") << "mnuRelAReceber" << "frmVencLoc" << "hourglass";
     QTest::newRow("Contratos a renovar") << "mnuRelRenovar" << "frmContrVenc" << "hourglass";
     QTest::newRow("Aluguéis em atraso") << "mnuRelAtraso" << "frmAtraso" << "hourglass";

@@ -1,0 +1,94 @@
+#pragma once
+// Charge notices: one per open instalment, sent to the tenant before the due
+// date with a Pix code for the amount due on time. The data comes from the
+// rent schedule in force; the page holds two notices with a cut line between
+// them; output goes to the office printer or a PDF like the program's other
+// printed documents.
+#include "charges/PixCode.h"
+#include "common/Money.h"
+#include "common/PagePrinter.h"
+#include "data/SharedSettings.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+class QRectF;
+
+namespace zorva {
+
+class Database;
+
+struct ChargeNotice {
+    int cdImovel = 0;
+    int sqLocacao = 0;
+    int sqPagto = 0;
+    QString tenant;
+    QString tenantDocument; // CPF or CNPJ as stored
+    QString address;        // street and number
+    QString district;       // district, city / state
+    QDate periodStart;
+    QDate periodEnd;
+    QDate due;
+    Money rent;             // full rent for the period
+    Money rentOnTime;       // rent with the punctuality bonus
+    double bonusRate = 0;   // percent
+    Money iptu;
+    Money other;
+    double fineRate = 0;    // late-payment fine of the lease, percent
+    QString txid;
+    QString payload;        // the Pix code, once attached
+
+    Money discount() const { return rent - rentOnTime; }
+    Money onTime() const { return rentOnTime + iptu + other; }
+    Money afterDue() const { return rent + iptu + other; }
+    Money fine() const { return (rent * (fineRate / 100.0)).round2(); }
+};
+
+namespace ChargeNotices {
+
+// Open instalments (not paid, of the schedule in force of an active lease)
+// due from `from` to `to`, by due date, property, lease and row.
+bool loadRange(Database& db, const QDate& from, const QDate& to, QVector<ChargeNotice>* out, QString* error);
+// One instalment; `found` false when it is paid, gone or not in the schedule in force.
+bool loadOne(Database& db, int cdImovel, int sqLocacao, int sqPagto, ChargeNotice* out, bool* found, QString* error);
+
+// The Pix code of each notice, for the amount due on time. Fails, changing
+// nothing, when the settings are missing or invalid.
+bool attachPayloads(QVector<ChargeNotice>& notices, const Pix::Settings& settings, QString* error);
+
+// Width of the printed QR symbol.
+inline constexpr double kQrWidthMm = 38.0;
+
+// Paints one A4 sheet (up to two notices, with the cut line) onto a device
+// whose page is `page` (device pixels) at `dpi`.
+void paintSheet(QPainter& painter, const QRectF& page, double dpi, const QVector<const ChargeNotice*>& notices,
+                const AgencyData& agency);
+// A sheet rendered to an image (white A4 at `dpi`): what the printer gets.
+QImage renderSheet(const QVector<const ChargeNotice*>& notices, const AgencyData& agency, double dpi);
+
+// Prints the notices, two per page, to `target`: the default printer, or a
+// PDF (at target.pdfPath when it is set, else a new file in target.folder).
+// `written` receives the PDF made. A PDF that could not be finished is removed.
+bool output(const QVector<ChargeNotice>& notices, const AgencyData& agency, PrintTarget target, QString* written,
+            QString* error);
+// Where "PDF" goes from a screen: ZORVA_PDF_DIR when set (not opened, for
+// checks), otherwise the user's documents folder, opened afterwards.
+PrintTarget pdfTarget();
+
+// Reads the agency's Pix settings and data, makes the codes and prints: what
+// the screens and the command line share.
+bool printFor(Database& db, QVector<ChargeNotice> notices, const PrintTarget& target, QString* written, QString* error);
+
+// The notice of one instalment (the payment screen's "Aviso").
+bool printInstalment(Database& db, int cdImovel, int sqLocacao, int sqPagto, const PrintTarget& target,
+                     QString* written, QString* error);
+
+// A date typed as dd/mm/yyyy (invalid otherwise).
+QDate parseDate(const QString& text);
+
+inline const QString kMsgNenhum = QStringLiteral("Nenhuma parcela em aberto vence neste período.");
+
+} // namespace ChargeNotices
+} // namespace zorva
