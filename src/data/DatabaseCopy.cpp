@@ -432,10 +432,13 @@ class Target {
 public:
     virtual ~Target() = default;
     virtual bool prepare(const TableDef& t, QString* err) = 0;
-    // False with the message; *failedInBatch is the row of the current batch
-    // that was refused (-1 when it cannot be told).
-    virtual bool add(const Row& row, QString* err, int* failedInBatch) = 0;
-    virtual bool flush(QString* err, int* failedInBatch) = 0;
+    // False when this very row was refused, with the message.
+    virtual bool add(const Row& row, QString* err) = 0;
+    // Hands over what is buffered (a batch).
+    virtual bool flush(QString* err) = 0;
+    // Ends the table. On failure *refused is the row (1, 2, ... in the
+    // table's order) that the target refused, 0 when it cannot be told.
+    virtual bool finish(QString* err, qint64* refused) = 0;
 };
 
 class SqliteTarget : public Target {
@@ -459,7 +462,7 @@ public:
         }
         return true;
     }
-    bool add(const Row& row, QString* err, int* failedInBatch) override
+    bool add(const Row& row, QString* err) override
     {
         for (int i = 0; i < row.size(); ++i) {
             const Cell& c = row[i];
@@ -476,12 +479,12 @@ public:
         sqlite3_reset(m_st);
         if (rc != SQLITE_DONE) {
             *err = QString::fromUtf8(sqlite3_errmsg(m_h));
-            *failedInBatch = -2; // this very row
             return false;
         }
         return true;
     }
-    bool flush(QString*, int*) override { return true; }
+    bool flush(QString*) override { return true; }
+    bool finish(QString*, qint64*) override { return true; }
 
 private:
     sqlite3* m_h;
@@ -489,19 +492,30 @@ private:
     const TableDef* m_def = nullptr;
 };
 
-// COPY ... FROM STDIN in text format, one command per batch.
+// One COPY ... FROM STDIN (text format) per table, streamed: the server
+// stores a batch while the next one is read.
 class PgTarget : public Target {
 public:
     explicit PgTarget(PGconn* c) : m_c(c) {}
-    bool prepare(const TableDef& t, QString*) override
+    ~PgTarget() override { abandon(); }
+    bool prepare(const TableDef& t, QString* err) override
     {
+        abandon();
         m_def = &t;
         m_buffer.clear();
-        m_rows = 0;
-        return true;
+        const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                 .arg(t.name, t.columnNames().join(QLatin1String(", ")));
+        PGresult* res = PQexec(m_c, copy.toUtf8().constData());
+        const bool ok = PQresultStatus(res) == PGRES_COPY_IN;
+        if (!ok)
+            *err = pgMessage(m_c, res);
+        PQclear(res);
+        m_copying = ok;
+        return ok;
     }
-    bool add(const Row& row, QString* err, int* failedInBatch) override
+    bool add(const Row& row, QString* err) override
     {
+        const qsizetype start = m_buffer.size();
         for (int i = 0; i < row.size(); ++i) {
             if (i)
                 m_buffer += '\t';
@@ -511,10 +525,10 @@ public:
                 continue;
             }
             if (c.blob) {
+                m_buffer.truncate(start);
                 *err = QStringLiteral("a coluna %1 guarda um valor binário, que o servidor não aceita numa coluna de"
                                       " texto")
                            .arg(m_def->columns[i].name);
-                *failedInBatch = -2;
                 return false;
             }
             for (char ch : c.bytes) {
@@ -528,55 +542,61 @@ public:
             }
         }
         m_buffer += '\n';
-        ++m_rows;
         return true;
     }
-    bool flush(QString* err, int* failedInBatch) override
+    bool flush(QString* err) override
     {
-        if (m_rows == 0)
+        if (m_buffer.isEmpty())
             return true;
-        const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN")
-                                 .arg(m_def->name, m_def->columnNames().join(QLatin1String(", ")));
-        PGresult* res = PQexec(m_c, copy.toUtf8().constData());
-        if (PQresultStatus(res) != PGRES_COPY_IN) {
-            *err = pgMessage(m_c, res);
-            PQclear(res);
-            *failedInBatch = -1;
-            return false;
-        }
-        PQclear(res);
-        bool sent = PQputCopyData(m_c, m_buffer.constData(), int(m_buffer.size())) == 1;
-        sent = PQputCopyEnd(m_c, sent ? nullptr : "falha ao enviar") == 1 && sent;
-        bool ok = true;
+        const bool ok = PQputCopyData(m_c, m_buffer.constData(), int(m_buffer.size())) == 1;
+        m_buffer.clear();
+        if (!ok)
+            *err = pgMessage(m_c, nullptr);
+        return ok;
+    }
+    bool finish(QString* err, qint64* refused) override
+    {
+        *refused = 0;
+        bool ok = flush(err);
+        ok = PQputCopyEnd(m_c, ok ? nullptr : "falha ao enviar os dados") == 1 && ok;
+        m_copying = false;
+        PGresult* res;
         while ((res = PQgetResult(m_c)) != nullptr) {
             if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+                if (ok || err->isEmpty())
+                    *err = pgMessage(m_c, res);
                 ok = false;
-                *err = pgMessage(m_c, res);
-                // "COPY aluguel, line 3, column cd_pagtoinq: ..." names the row of the batch.
-                *failedInBatch = -1;
+                // "COPY aluguel, line 3, column cd_pagtoinq: ..." names the row.
                 const char* context = PQresultErrorField(res, PG_DIAG_CONTEXT);
                 const QRegularExpressionMatch m =
                     QRegularExpression(QStringLiteral("line (\\d+)")).match(QString::fromUtf8(context ? context : ""));
                 if (m.hasMatch())
-                    *failedInBatch = m.captured(1).toInt() - 1;
+                    *refused = m.captured(1).toLongLong();
             }
             PQclear(res);
         }
-        if (ok && !sent) {
-            ok = false;
+        if (!ok && err->isEmpty())
             *err = pgMessage(m_c, nullptr);
-            *failedInBatch = -1;
-        }
-        m_buffer.clear();
-        m_rows = 0;
         return ok;
     }
 
 private:
+    // A COPY left open (a failure before the table's end) is ended, so that
+    // the transaction can be rolled back.
+    void abandon()
+    {
+        if (!m_copying)
+            return;
+        m_copying = false;
+        PQputCopyEnd(m_c, "cópia interrompida");
+        while (PGresult* res = PQgetResult(m_c))
+            PQclear(res);
+    }
+
     PGconn* m_c;
     const TableDef* m_def = nullptr;
     QByteArray m_buffer;
-    int m_rows = 0;
+    bool m_copying = false;
 };
 
 std::unique_ptr<Source> sourceFor(Database& db, int batch)
@@ -763,7 +783,8 @@ Result copy(const QString& from, const QString& to, const Options& options)
         if (!srcPg || !pgExec(srcPg, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"), &err)
             || !pgSessionForCopy(srcPg, &err))
             return fail(QStringLiteral("Não foi possível iniciar a leitura do banco de origem: %1").arg(err));
-    } else if (sqlite3_exec(src.sqliteHandle(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    } else if (sqlite3_exec(src.sqliteHandle(), "PRAGMA cache_size = -32768; BEGIN", nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
         return fail(QStringLiteral("Não foi possível iniciar a leitura do banco de origem: %1")
                         .arg(QString::fromUtf8(sqlite3_errmsg(src.sqliteHandle()))));
     }
@@ -788,6 +809,7 @@ Result copy(const QString& from, const QString& to, const Options& options)
         // while it is written; it is made durable before it is renamed.
         sqlite3_exec(dst.sqliteHandle(), "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
         sqlite3_exec(dst.sqliteHandle(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(dst.sqliteHandle(), "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     }
     Transaction tx(dst);
     if (!tx.started())
@@ -818,31 +840,21 @@ Result copy(const QString& from, const QString& to, const Options& options)
         if (!reader->open(*t, &err) || !writer->prepare(*t, &err))
             return fail(QStringLiteral("A cópia parou na tabela %1: %2. Nada foi gravado no destino.").arg(t->name, err));
         QCryptographicHash h(QCryptographicHash::Sha256);
-        QVector<QString> batchLabels; // the rows of the batch in flight, to name a refused one
         Row row;
         qint64 done = 0;
         int rc;
-        auto stopped = [&](int failedInBatch, const QString& label) {
-            QString where = label;
-            if (failedInBatch >= 0 && failedInBatch < batchLabels.size())
-                where = batchLabels[failedInBatch];
-            else if (where.isEmpty() && !batchLabels.isEmpty())
-                where = QStringLiteral("entre o %1 e o %2").arg(batchLabels.first(), batchLabels.last());
+        auto stopped = [&](const QString& where) {
             return fail(QStringLiteral("A cópia parou na tabela %1, %2: %3. Nada foi gravado no destino.")
                             .arg(t->name, where, err));
         };
         while ((rc = reader->next(row, &err)) == 1) {
             ++done;
-            const QString label = rowLabel(*t, row, done);
-            batchLabels << label;
-            int failed = -1;
-            if (!writer->add(row, &err, &failed))
-                return stopped(-1, label);
+            if (!writer->add(row, &err))
+                return stopped(rowLabel(*t, row, done));
             hashRow(h, row);
-            if (batchLabels.size() >= options.batchRows) {
-                if (!writer->flush(&err, &failed))
-                    return stopped(failed, QString());
-                batchLabels.clear();
+            if (done % options.batchRows == 0) {
+                if (!writer->flush(&err))
+                    return stopped(QStringLiteral("depois do registro nº %1").arg(done - options.batchRows));
                 if (options.cancel && options.cancel->load())
                     return fail(QStringLiteral("Cópia interrompida na tabela %1. Nada foi gravado no destino.").arg(t->name));
                 if (options.progress)
@@ -856,9 +868,23 @@ Result copy(const QString& from, const QString& to, const Options& options)
                             .arg(t->name)
                             .arg(done)
                             .arg(err));
-        int failed = -1;
-        if (!writer->flush(&err, &failed))
-            return stopped(failed, QString());
+        qint64 refused = 0;
+        if (!writer->finish(&err, &refused)) {
+            // The row the target refused, found again in the source.
+            QString where = QStringLiteral("em um dos %1 registros").arg(done);
+            if (refused > 0) {
+                QString ignored;
+                if (reader->open(*t, &ignored)) {
+                    for (qint64 i = 1; reader->next(row, &ignored) == 1; ++i)
+                        if (i == refused) {
+                            where = rowLabel(*t, row, i);
+                            break;
+                        }
+                    reader->close();
+                }
+            }
+            return stopped(where);
+        }
         if (options.cancel && options.cancel->load())
             return fail(QStringLiteral("Cópia interrompida na tabela %1. Nada foi gravado no destino.").arg(t->name));
         if (options.progress)
