@@ -144,7 +144,11 @@ int checkCommand(const QString& database)
 
 std::atomic_bool g_copyInterrupted{false};
 
-extern "C" void interruptCopy(int) { g_copyInterrupted.store(true); }
+extern "C" void interruptCopy(int signal)
+{
+    g_copyInterrupted.store(true);
+    std::signal(signal, SIG_DFL); // a second one ends the program at once
+}
 
 int copyCommand(const QString& from, const QString& to)
 {
