@@ -744,6 +744,11 @@ Result copy(const QString& from, const QString& to, const Options& options)
                             .arg(toName));
         if (!fi.absoluteDir().exists())
             return fail(QStringLiteral("A pasta %1 não existe.").arg(fi.absolutePath()));
+        // SQLite would roll a journal left under that name into the new file.
+        if (QFileInfo::exists(toName + QStringLiteral("-journal")))
+            return fail(QStringLiteral("Existe o arquivo %1-journal, de um banco que não está mais ali; mova-o ou"
+                                       " escolha outro nome para a cópia. Nada foi alterado.")
+                            .arg(toName));
         temp = toName + QStringLiteral(".copia-parcial");
         QFile::remove(temp); // what an interrupted copy left
         QFile::remove(temp + QStringLiteral("-journal"));

@@ -291,6 +291,7 @@ void TstDatabaseCopy::refusesTargetThatIsNotEmpty_data()
         << "server" << "já contém as tabelas do sistema; a cópia só é feita num banco vazio. Nada foi alterado.";
     QTest::newRow("server database with one table of ours")
         << "one table" << "já contém tabelas do sistema (FOTO); a cópia só é feita num banco vazio.";
+    QTest::newRow("journal left under the name") << "journal" << "Existe o arquivo";
     QTest::newRow("password in the address") << "password" << "Não escreva a senha no endereço";
     QTest::newRow("source and target the same") << "same" << "A origem e o destino são o mesmo banco de dados.";
 }
@@ -305,19 +306,22 @@ void TstDatabaseCopy::refusesTargetThatIsNotEmpty()
     QVERIFY(seedAwkward(a.db));
     a.db.close();
 
-    if (kind == QLatin1String("file") || kind == QLatin1String("same")) {
+    if (kind == QLatin1String("file") || kind == QLatin1String("same") || kind == QLatin1String("journal")) {
         const QString target = kind == QLatin1String("same") ? a.path : a.dir.filePath(QStringLiteral("existe.mdb"));
-        if (kind == QLatin1String("file")) {
-            QFile f(target);
+        const QString written = kind == QLatin1String("journal") ? target + QStringLiteral("-journal") : target;
+        if (kind != QLatin1String("same")) {
+            QFile f(written);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("o que a imobiliária guardou aqui");
         }
-        const QByteArray digest = fileDigest(target);
+        const QByteArray digest = fileDigest(written);
         const DatabaseCopy::Result r = DatabaseCopy::copy(a.path, target);
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(message), qPrintable(r.message));
-        QCOMPARE(fileDigest(target), digest);
+        QCOMPARE(fileDigest(written), digest);
         QVERIFY(!QFile::exists(target + QStringLiteral(".copia-parcial")));
+        if (kind == QLatin1String("journal"))
+            QVERIFY(!QFile::exists(target));
         return;
     }
     NEED_SERVER();
