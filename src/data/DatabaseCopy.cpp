@@ -684,6 +684,7 @@ QString Result::report() const
                .arg(totalMs / 1000.0, 0, 'f', 1);
     out << QStringLiteral("Contagens e somas de verificação conferem nos dois bancos.");
     out << QStringLiteral("Verificação do cadastro (--check-database), igual nos dois bancos: %1.").arg(checkVerdict);
+    out += notes;
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -925,13 +926,18 @@ Result copy(const QString& from, const QString& to, const Options& options)
                         .arg(verdict(before), verdict(after)));
     result.checkVerdict = verdict(before);
 
-    // The server plans the first lists with real statistics.
-    if (toPg)
-        for (const TableDef* t : tables)
-            if (!pgExec(dstPg, QStringLiteral("ANALYZE ") + t->name, &err))
-                return fail(QStringLiteral("Falha ao atualizar as estatísticas de %1: %2").arg(t->name, err));
     if (!tx.commit())
         return fail(QStringLiteral("Não foi possível gravar a cópia no destino: %1. Nada foi gravado.").arg(dst.lastError()));
+    // The server plans the first lists with real statistics, and finds the
+    // new rows already marked visible to everyone (otherwise the first
+    // screens after the copy would do that work, and could not answer from
+    // an index alone). VACUUM runs outside a transaction: the copy is kept
+    // whatever happens here.
+    if (toPg)
+        for (const TableDef* t : tables)
+            if (!pgExec(dstPg, QStringLiteral("VACUUM (ANALYZE) ") + t->name, &err))
+                result.notes << QStringLiteral("Aviso: VACUUM ANALYZE de %1 falhou (%2); rode-o no servidor.")
+                                    .arg(t->name, err);
     if (!toPg) {
         sqlite3_exec(dst.sqliteHandle(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         dst.close();

@@ -38,6 +38,7 @@ struct Result {
     qint64 copyMs = 0;       // reading and writing the rows
     qint64 totalMs = 0;      // everything, the checks included
     QString checkVerdict;    // the register check's verdict, the same on both sides
+    QStringList notes;       // warnings about a kept copy
     QString report() const;  // the lines printed at the end
 };
 

@@ -244,6 +244,10 @@ void TstDatabaseCopy::roundTripKeepsEveryValue()
         QCOMPARE(text("SELECT tx_Comissao::text FROM IMOVEL WHERE cd_Imovel = 1"), QStringLiteral("0.3333333333333333"));
         // The lookup rows come from the file, once.
         QCOMPARE(text("SELECT COUNT(*)::text FROM TIPO_IMOVEL"), QStringLiteral("8"));
+        // Statistics and visibility are in place for the first screens.
+        QCOMPARE(text("SELECT COUNT(*)::text FROM pg_stat_user_tables WHERE last_vacuum IS NOT NULL"
+                      " AND last_analyze IS NOT NULL"),
+                 QString::number(Schema::tables().size()));
         // Codes go on after the highest copied one.
         QCOMPARE(p.nextCode(QStringLiteral("CLIENTE"), QStringLiteral("cd_Cliente")), 42);
         QCOMPARE(p.nextCode(QStringLiteral("FOTO"), QStringLiteral("cd_imovelfoto")), 8);
