@@ -2,6 +2,7 @@
 
 #include "common/Seams.h"
 #include "data/DatabaseCopy.h"
+#include "data/Migrations.h"
 #include "data/PgAddress.h"
 #include "generator/RegisterGenerator.h"
 
@@ -557,6 +558,12 @@ int benchMain(int argc, char** argv)
     }
     if (db.isPostgres())
         out() << "PostgreSQL " << db.scalar(Sql("SHOW server_version")).toString() << Qt::endl;
+    // A register kept by an earlier version gets this version's tables.
+    QString why;
+    if (!Migrations::bringForward(db, &why)) {
+        err() << why << Qt::endl;
+        return 1;
+    }
     BenchContext ctx(db);
     ctx.databasePath = registerPath;
     ctx.scale = o.scale;

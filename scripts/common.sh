@@ -8,7 +8,8 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libsodium-dev libsqlite3-dev libpq-dev libgl-dev fonts-liberation
-          libqt6svg6 qt6-translations-l10n openssl)
+          libqt6svg6 qt6-translations-l10n
+          sqlite3 openssl)
 
 install_missing() {
   local missing=()
@@ -24,7 +25,12 @@ install_missing() {
   fi
 }
 
+# build [TARGET...]: everything, or only the targets named.
 build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$BUILD" -j"$(nproc)" --target "$@"
+  else
+    cmake --build "$BUILD" -j"$(nproc)"
+  fi
 }

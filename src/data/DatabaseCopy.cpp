@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Maintenance.h"
+#include "data/Migrations.h"
 #include "data/PgAddress.h"
 #include "data/Schema.h"
 
@@ -771,7 +772,7 @@ Result copy(const QString& from, const QString& to, const Options& options)
         }
     } tempGuard{temp, &dst};
 
-    // The source.
+    // The source, at the current schema version.
     Database src;
     {
         const OpenResult r = src.open(from);
@@ -780,6 +781,28 @@ Result copy(const QString& from, const QString& to, const Options& options)
                             .arg(fromName)
                             .arg(r.errorNumber)
                             .arg(r.detail));
+        const int stored = Migrations::storedVersion(src);
+        if (stored < 0)
+            return fail(QStringLiteral("Não foi possível ler a versão do esquema do banco de origem: %1").arg(src.lastError()));
+        if (stored > Migrations::currentVersion())
+            return fail(QStringLiteral("O banco de origem foi feito por uma versão mais nova do programa (esquema %1;"
+                                       " este programa conhece até a %2). Atualize o programa e repita a cópia."
+                                       " Nada foi alterado.")
+                            .arg(stored)
+                            .arg(Migrations::currentVersion()));
+        // As the program does when it opens it: the older tables are
+        // brought to this version's before anything is read.
+        if (stored < Migrations::currentVersion()) {
+            QString err;
+            if (!Migrations::bringForward(src, &err))
+                return fail(QStringLiteral("O banco de origem está na versão %1 do esquema e não pôde ser atualizado"
+                                           " para a versão %2 (%3). Corrija o que a mensagem indica, abra-o uma vez com"
+                                           " esta versão do programa (ou rode zorva --check-database ORIGEM) e repita a"
+                                           " cópia. Nada foi gravado no destino.")
+                                .arg(stored)
+                                .arg(Migrations::currentVersion())
+                                .arg(err));
+        }
     }
 
     // One instant of the source: a read transaction held to the end.
@@ -825,11 +848,23 @@ Result copy(const QString& from, const QString& to, const Options& options)
     PGconn* dstPg = toPg ? pgHandle(dst) : nullptr;
     if (toPg && (!dstPg || !pgSessionForCopy(dstPg, &err)))
         return fail(QStringLiteral("Não foi possível preparar o destino: %1").arg(err));
+    // Every table with the columns that hold the register's own values: the
+    // schema version is the creation's (the source was brought to it), and
+    // the folded copies of the searched texts are written by the target's
+    // own triggers from the copied texts.
+    std::vector<std::unique_ptr<TableDef>> copied;
     QVector<const TableDef*> tables;
     for (const TableDef& t : Schema::tables()) {
+        if (t.name.compare(QLatin1String("VERSAO_ESQUEMA"), Qt::CaseInsensitive) == 0)
+            continue;
         if (!dst.exec(Sql(QStringLiteral("DELETE FROM ") + t.name)))
             return fail(QStringLiteral("Não foi possível preparar a tabela %1 no destino: %2").arg(t.name, dst.lastError()));
-        tables << &t;
+        auto def = std::make_unique<TableDef>(t);
+        for (const SearchCopy& c : t.searchCopies)
+            def->columns.removeIf([&](const ColumnDef& col) { return col.name.compare(c.copy, Qt::CaseInsensitive) == 0; });
+        def->searchCopies.clear();
+        tables << def.get();
+        copied.push_back(std::move(def));
     }
 
     std::unique_ptr<Source> reader = sourceFor(src, options.batchRows);
@@ -934,10 +969,10 @@ Result copy(const QString& from, const QString& to, const Options& options)
     // an index alone). VACUUM runs outside a transaction: the copy is kept
     // whatever happens here.
     if (toPg)
-        for (const TableDef* t : tables)
-            if (!pgExec(dstPg, QStringLiteral("VACUUM (ANALYZE) ") + t->name, &err))
+        for (const TableDef& t : Schema::tables())
+            if (!pgExec(dstPg, QStringLiteral("VACUUM (ANALYZE) ") + t.name, &err))
                 result.notes << QStringLiteral("Aviso: VACUUM ANALYZE de %1 falhou (%2); rode-o no servidor.")
-                                    .arg(t->name, err);
+                                    .arg(t.name, err);
     if (!toPg) {
         sqlite3_exec(dst.sqliteHandle(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         dst.close();

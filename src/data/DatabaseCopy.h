@@ -7,12 +7,14 @@
 // the program's tables (a PostgreSQL database); it gets the schema from the
 // same code as a created database, then every row. The source is read as of
 // one instant (one read transaction on SQLite, a REPEATABLE READ snapshot on
-// PostgreSQL). The copy is all or nothing: one transaction on PostgreSQL, a
-// temporary file renamed at the end on SQLite. Values travel in one canonical text form (dates ISO,
-// money as fixed point with four decimals, yes/no as 1/0, NULL apart from
-// empty text), never through a floating-point amount. Before it is kept, the
-// target is read back: every table's row count and checksum, and the
-// register check's verdict, must agree with the source's.
+// PostgreSQL), after being brought to the current schema version as the
+// program does when it opens a database. The copy is all or nothing: one
+// transaction on PostgreSQL, a temporary file renamed at the end on SQLite.
+// Values travel in one canonical text form (dates ISO, money as fixed point
+// with four decimals, yes/no as 1/0, NULL apart from empty text), never
+// through a floating-point amount. Before it is kept, the target is read
+// back: every table's row count and checksum, and the register check's
+// verdict, must agree with the source's.
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseCopy.h"
+#include "data/Migrations.h"
 #include "data/Schema.h"
 
 #include <QCryptographicHash>
@@ -182,6 +183,8 @@ class TstDatabaseCopy : public QObject {
 private slots:
     void roundTripKeepsEveryValue();
     void binaryValueKeptBetweenFiles();
+    void olderSourceBroughtForward();
+    void newerSourceRefused();
     void refusesTargetThatIsNotEmpty_data();
     void refusesTargetThatIsNotEmpty();
     void failureLeavesNoTables_data();
@@ -248,6 +251,9 @@ void TstDatabaseCopy::roundTripKeepsEveryValue()
         QCOMPARE(text("SELECT COUNT(*)::text FROM pg_stat_user_tables WHERE last_vacuum IS NOT NULL"
                       " AND last_analyze IS NOT NULL"),
                  QString::number(Schema::tables().size()));
+        // The schema version of a created database.
+        QCOMPARE(text("SELECT nu_Versao FROM VERSAO_ESQUEMA"), QString::number(Migrations::currentVersion()));
+        QCOMPARE(text("SELECT COUNT(*)::text FROM VERSAO_ESQUEMA"), QStringLiteral("1"));
         // Codes go on after the highest copied one.
         QCOMPARE(p.nextCode(QStringLiteral("CLIENTE"), QStringLiteral("cd_Cliente")), 42);
         QCOMPARE(p.nextCode(QStringLiteral("FOTO"), QStringLiteral("cd_imovelfoto")), 8);
@@ -258,7 +264,7 @@ void TstDatabaseCopy::roundTripKeepsEveryValue()
     QVERIFY(QDir().mkpath(QFileInfo(back).absolutePath()));
     const DatabaseCopy::Result r = DatabaseCopy::copy(server.address, back);
     QVERIFY2(r.ok, qPrintable(r.message));
-    QCOMPARE(r.tables.size(), Schema::tables().size());
+    QCOMPARE(r.tables.size(), Schema::tables().size() - 1); // all but the schema version, which creation writes
     const QStringList before = dumpSqlite(a.path), after = dumpSqlite(back);
     QVERIFY(before.size() > 20);
     QCOMPARE(after, before);
@@ -284,6 +290,54 @@ void TstDatabaseCopy::binaryValueKeptBetweenFiles()
     const QStringList after = dumpSqlite(copy);
     QVERIFY(after.contains(QStringLiteral("FOTO|i:1|i:1|b:") + QString::fromLatin1(bytes.toHex())));
     QCOMPARE(after, dumpSqlite(a.path));
+}
+
+// A file made before schema versions were stored: brought to the current
+// version, as the program does when it opens it, then copied.
+void TstDatabaseCopy::olderSourceBroughtForward()
+{
+    NEED_SERVER();
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("DorvelNew.mdb"));
+    QVERIFY(QFile::copy(QStringLiteral(ZORVA_SOURCE_DIR "/tests/data/fixtures/DorvelNew-v1.mdb"), old));
+    QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    int clients = 0;
+    {
+        Database v1;
+        QVERIFY(v1.open(old).ok());
+        QCOMPARE(Migrations::storedVersion(v1), 1);
+        clients = v1.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt();
+        QVERIFY(clients > 0);
+    }
+    EmptyServerDb server;
+    QVERIFY(server.ok);
+    const DatabaseCopy::Result r = DatabaseCopy::copy(old, server.address);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    Database p;
+    QVERIFY(p.open(server.address).ok());
+    QCOMPARE(Migrations::storedVersion(p), Migrations::currentVersion());
+    QCOMPARE(p.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt(), clients);
+    // The searches' copies were written on the server from the copied names.
+    QCOMPARE(p.scalar(Sql("SELECT COUNT(*) FROM CLIENTE WHERE nm_Cliente IS NOT NULL AND nm_ClienteBusca IS NULL")).toInt(),
+             0);
+    Database source;
+    QVERIFY(source.open(old).ok());
+    QCOMPARE(Migrations::storedVersion(source), Migrations::currentVersion());
+}
+
+void TstDatabaseCopy::newerSourceRefused()
+{
+    SeamGuard seams;
+    TempDb a;
+    QVERIFY(a.ok);
+    QVERIFY(a.db.exec(Sql("UPDATE VERSAO_ESQUEMA SET nu_Versao = ?", {Migrations::currentVersion() + 1})));
+    a.db.close();
+    const QString target = a.dir.filePath(QStringLiteral("copia.mdb"));
+    const DatabaseCopy::Result r = DatabaseCopy::copy(a.path, target);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.message.contains(QStringLiteral("versão mais nova do programa")), qPrintable(r.message));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".copia-parcial")));
 }
 
 void TstDatabaseCopy::refusesTargetThatIsNotEmpty_data()
