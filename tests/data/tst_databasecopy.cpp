@@ -164,6 +164,18 @@ QByteArray fileDigest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// Runs the program; returns the exit code, with what it printed.
+int runProgram(const QStringList& args, QString* output)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(qEnvironmentVariable("ZORVA_TEST_BIN"), args);
+    if (!p.waitForStarted() || !p.waitForFinished(120000))
+        return -1;
+    *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitCode();
+}
+
 // The program's own command; returns the exit code, with stdout and stderr.
 int runCopy(const QString& from, const QString& to, QString* out, QString* err)
 {
@@ -219,6 +231,15 @@ void TstDatabaseCopy::roundTripKeepsEveryValue()
                               + QStringLiteral("3 problema(s) encontrado(s).")),
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("registros por segundo")), qPrintable(out));
+        // The program's own check says the same of both.
+        QString fromCheck, toCheck;
+        QCOMPARE(runProgram({QStringLiteral("--check-database"), a.path}, &fromCheck), 1);
+        QCOMPARE(runProgram({QStringLiteral("--check-database"), server.address}, &toCheck), 1);
+        auto problems = [](const QString& report) {
+            return report.section(QStringLiteral("Problemas no cadastro:"), 1).trimmed();
+        };
+        QVERIFY2(!problems(fromCheck).isEmpty(), qPrintable(fromCheck));
+        QCOMPARE(problems(toCheck), problems(fromCheck));
     }
 
     // What the server holds, read as text by the server itself.
