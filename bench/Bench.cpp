@@ -539,11 +539,15 @@ int benchMain(int argc, char** argv)
                 return 1;
             }
             copyLine.ms = double(r.copyMs);
-            copyLine.note = QStringLiteral("%1 rows, %2 rows/s; %3 ms with the count and checksum checks, the register"
-                                           " check on both sides and ANALYZE; rss +%4 MB")
+            copyLine.note = QStringLiteral("%1 rows, %2 rows/s; %3 ms in all: reading the target back %4 ms, the"
+                                           " register check on both sides %5 ms, VACUUM ANALYZE and the rest %6 ms;"
+                                           " rss +%7 MB")
                                 .arg(r.rows)
                                 .arg(r.copyMs > 0 ? qint64(double(r.rows) * 1000.0 / double(r.copyMs)) : r.rows)
                                 .arg(r.totalMs)
+                                .arg(r.readBackMs)
+                                .arg(r.checkMs)
+                                .arg(r.totalMs - r.copyMs - r.readBackMs - r.checkMs)
                                 .arg(mb(std::max<qint64>(0, peak - rssBefore)), 0, 'f', 1);
         }
         print(copyLine);

@@ -678,11 +678,14 @@ QString Result::report() const
         out << QStringLiteral("  %1 %2 registros  soma %3")
                    .arg(t.table.leftJustified(22), QString::number(t.rows).rightJustified(9), t.checksum.left(16));
     const double seconds = copyMs / 1000.0;
-    out << QStringLiteral("%1 registros copiados em %2 s (%3 registros por segundo); total com as verificações: %4 s.")
+    out << QStringLiteral("%1 registros copiados em %2 s (%3 registros por segundo); total com as verificações: %4 s"
+                          " (releitura do destino %5 s, verificação do cadastro nos dois bancos %6 s).")
                .arg(rows)
                .arg(seconds, 0, 'f', 1)
                .arg(seconds > 0 ? qint64(double(rows) / seconds) : rows)
-               .arg(totalMs / 1000.0, 0, 'f', 1);
+               .arg(totalMs / 1000.0, 0, 'f', 1)
+               .arg(readBackMs / 1000.0, 0, 'f', 1)
+               .arg(checkMs / 1000.0, 0, 'f', 1);
     out << QStringLiteral("Contagens e somas de verificação conferem nos dois bancos.");
     out << QStringLiteral("Verificação do cadastro (--check-database), igual nos dois bancos: %1.").arg(checkVerdict);
     out += notes;
@@ -953,6 +956,7 @@ Result copy(const QString& from, const QString& to, const Options& options)
                             .arg(expected.checksum.left(16)));
     }
     back.reset();
+    result.readBackMs = copyTimer.elapsed() - result.copyMs;
     const Maintenance::CheckReport before = Maintenance::check(src);
     const Maintenance::CheckReport after = Maintenance::check(dst);
     if (before.ok() != after.ok() || brokenRules(before) != brokenRules(after))
@@ -960,6 +964,7 @@ Result copy(const QString& from, const QString& to, const Options& options)
                                    " destino.")
                         .arg(verdict(before), verdict(after)));
     result.checkVerdict = verdict(before);
+    result.checkMs = copyTimer.elapsed() - result.copyMs - result.readBackMs;
 
     if (!tx.commit())
         return fail(QStringLiteral("Não foi possível gravar a cópia no destino: %1. Nada foi gravado.").arg(dst.lastError()));

@@ -39,6 +39,8 @@ struct Result {
     qint64 rows = 0;
     qint64 copyMs = 0;       // reading and writing the rows
     qint64 totalMs = 0;      // everything, the checks included
+    qint64 readBackMs = 0;   // the target's counts and checksums
+    qint64 checkMs = 0;      // the register check on both sides
     QString checkVerdict;    // the register check's verdict, the same on both sides
     QStringList notes;       // warnings about a kept copy
     QString report() const;  // the lines printed at the end
