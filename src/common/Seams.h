@@ -39,6 +39,15 @@ public:
     // Returns the chosen path, or an empty text when the user cancelled.
     // `filter` uses the Qt form "Description (*.ext)".
     virtual QString openFile(const QString& caption, const QString& initialName, const QString& filter) = 0;
+    // The system's save dialog: the path to write (the user has agreed to
+    // replace an existing file), or an empty text when the user cancelled.
+    virtual QString saveFile(const QString& caption, const QString& initialName, const QString& filter)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(initialName);
+        Q_UNUSED(filter);
+        return {};
+    }
 };
 
 class Launcher {

@@ -6,6 +6,7 @@
 // renew and of rents due always have something to show.
 #include "demo/DemoData.h"
 
+#include "agency/AgencyStore.h"
 #include "common/Dates.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -37,36 +38,36 @@ struct DemoClient {
 
 // Codes 1-10 owners, 11-18 tenants, 19-24 guarantors, 25-30 buyers.
 const DemoClient kClients[] = {
-    {"Ana Beatriz Souza", "123.456.789-01", "3.456.789", 1, "Professora", "1968-03-14", "Rua Bocaiúva", "1250 ap 301", "Centro", "(48) 3222-1010", "Carlos Souza"},
-    {"Carlos Eduardo Ramos", "234.567.890-12", "2.345.678", 2, "Engenheiro", "1975-07-02", "Av. Beira-Mar Norte", "3400", "Agronômica", "(48) 3224-2020", ""},
-    {"Helena Martins Duarte", "345.678.901-23", "4.567.890", 3, "Aposentada", "1950-11-20", "Rua Lauro Linhares", "820", "Trindade", "(48) 3233-3030", ""},
-    {"João Pedro D'Ávila", "456.789.012-34", "5.678.901", 1, "Médico", "1962-01-09", "Rua Esteves Júnior", "604", "Centro", "(48) 3225-4040", "Marina D'Ávila"},
-    {"Marcos Vinícius Pereira", "567.890.123-45", "6.789.012", 4, "Comerciante", "1970-05-30", "Rua das Gaivotas", "88", "Ingleses", "(48) 3269-5050", ""},
-    {"Luíza Helena Farias", "678.901.234-56", "7.890.123", 2, "Advogada", "1981-09-17", "Rua Deputado Antônio Edu Vieira", "1500", "Pantanal", "(48) 3234-6060", ""},
-    {"Construtora Ilha Bela Ltda.", "12.345.678/0001-90", "", 5, "Construtora", "", "Rua Felipe Schmidt", "515 sala 801", "Centro", "(48) 3028-7070", ""},
-    {"Roberto Carlos Schmitt", "789.012.345-67", "8.901.234", 1, "Empresário", "1958-12-03", "Rodovia SC-401", "5200", "Santo Antônio de Lisboa", "(48) 3235-8080", "Vera Schmitt"},
-    {"Teresa Cristina Vieira", "890.123.456-78", "9.012.345", 3, "Pensionista", "1948-04-25", "Rua Capitão Romualdo de Barros", "300", "Carvoeira", "(48) 3233-9090", ""},
-    {"Paulo Henrique Zimmermann", "901.234.567-89", "1.234.560", 1, "Arquiteto", "1966-08-11", "Servidão Lagoa Azul", "45", "Lagoa da Conceição", "(48) 3232-1111", "Sílvia Zimmermann"},
-    {"Fernanda Lima Costa", "111.222.333-44", "2.468.135", 2, "Analista de sistemas", "1990-02-18", "Rua Delfino Conti", "120 ap 12", "Trindade", "(48) 99911-2233", ""},
-    {"Ricardo Alves Nunes", "222.333.444-55", "3.579.246", 1, "Bancário", "1985-06-07", "Rua Frei Caneca", "77", "Agronômica", "(48) 99922-3344", "Patrícia Nunes"},
-    {"Gabriela Rocha Melo", "333.444.555-66", "4.680.357", 2, "Enfermeira", "1993-10-29", "Rua João Pio Duarte Silva", "400", "Córrego Grande", "(48) 99933-4455", ""},
-    {"Thiago Moreira Santos", "444.555.666-77", "5.791.468", 2, "Estudante", "1999-12-01", "Rua Lauro Linhares", "1100", "Trindade", "(48) 99944-5566", ""},
-    {"Mariana Oliveira Kretzer", "555.666.777-88", "6.802.579", 1, "Dentista", "1987-03-22", "Av. Madre Benvenuta", "950", "Santa Mônica", "(48) 99955-6677", "Felipe Kretzer"},
-    {"Padaria Pão da Ilha ME", "23.456.789/0001-01", "", 5, "Comércio", "", "Rua Conselheiro Mafra", "210", "Centro", "(48) 3224-7788", ""},
-    {"Eduardo Silveira Bastos", "666.777.888-99", "7.913.680", 4, "Representante comercial", "1979-07-15", "Rua Altamiro Barcelos Dutra", "35", "Barra da Lagoa", "(48) 99966-7788", ""},
-    {"Juliana Prates Hoffmann", "777.888.999-00", "8.024.791", 2, "Designer", "1995-05-05", "Rua Acadêmico Reinaldo Consoni", "60", "Santa Mônica", "(48) 99977-8899", ""},
-    {"Antônio Carlos Becker", "888.999.000-11", "9.135.802", 1, "Contador", "1960-09-09", "Rua Almirante Lamego", "1010", "Centro", "(48) 3222-9900", "Lúcia Becker"},
-    {"Sérgio Luiz Matos", "999.000.111-22", "1.246.913", 1, "Funcionário público", "1964-04-04", "Rua Rui Barbosa", "310", "Agronômica", "(48) 3223-0011", "Rita Matos"},
-    {"Cláudia Regina Espíndola", "000.111.222-33", "2.357.024", 4, "Farmacêutica", "1972-11-11", "Rua Pastor William Richard Schisler Filho", "90", "Itacorubi", "(48) 3234-1122", ""},
-    {"Márcio José Koerich", "112.223.334-45", "3.468.135", 1, "Empresário", "1969-02-02", "Rua Hermann Blumenau", "45", "Centro", "(48) 3222-2233", "Denise Koerich"},
-    {"Beatriz Amaral Goulart", "223.334.445-56", "4.579.246", 3, "Aposentada", "1952-06-16", "Rua Vitor Konder", "150", "Centro", "(48) 3223-3344", ""},
-    {"Otávio Augusto Linhares", "334.445.556-67", "5.680.357", 1, "Juiz aposentado", "1955-08-28", "Rua Bocaiúva", "2000", "Centro", "(48) 3224-4455", "Célia Linhares"},
-    {"Rafael Cunha Barreto", "445.556.667-78", "6.791.468", 2, "Programador", "1991-01-31", "Rua Desembargador Vítor Lima", "260", "Trindade", "(48) 99981-5566", ""},
-    {"Camila Ferreira Lopes", "556.667.778-89", "7.802.579", 1, "Psicóloga", "1988-12-12", "Rua Jornalista Manoel de Menezes", "580", "Itacorubi", "(48) 99982-6677", "Bruno Lopes"},
-    {"Leonardo Bittencourt", "667.778.889-90", "8.913.680", 2, "Publicitário", "1984-03-03", "Rua Irmã Benwarda", "33", "Centro", "(48) 99983-7788", ""},
-    {"Patrícia Menezes Sell", "778.889.990-01", "9.024.791", 4, "Nutricionista", "1977-10-10", "Rua Santos Saraiva", "700", "Estreito", "(48) 99984-8899", ""},
-    {"Família Tavares Ltda.", "34.567.890/0001-12", "", 5, "Holding familiar", "", "Av. Rio Branco", "404", "Centro", "(48) 3028-9900", ""},
-    {"Diego Fontes Araújo", "889.990.001-12", "1.357.902", 2, "Piloto", "1992-07-21", "Rua Prof. Maria Flora Pausewang", "11", "Trindade", "(48) 99985-9900", ""},
+    {"Ana Beatriz Souza", "123.456.789-09", "3.456.789", 1, "Professora", "1968-03-14", "Rua Bocaiúva", "1250 ap 301", "Centro", "(48) 3222-1010", "Carlos Souza"},
+    {"Carlos Eduardo Ramos", "234.567.890-92", "2.345.678", 2, "Engenheiro", "1975-07-02", "Av. Beira-Mar Norte", "3400", "Agronômica", "(48) 3224-2020", ""},
+    {"Helena Martins Duarte", "345.678.901-75", "4.567.890", 3, "Aposentada", "1950-11-20", "Rua Lauro Linhares", "820", "Trindade", "(48) 3233-3030", ""},
+    {"João Pedro D'Ávila", "456.789.012-49", "5.678.901", 1, "Médico", "1962-01-09", "Rua Esteves Júnior", "604", "Centro", "(48) 3225-4040", "Marina D'Ávila"},
+    {"Marcos Vinícius Pereira", "567.890.123-03", "6.789.012", 4, "Comerciante", "1970-05-30", "Rua das Gaivotas", "88", "Ingleses", "(48) 3269-5050", ""},
+    {"Luíza Helena Farias", "678.901.234-69", "7.890.123", 2, "Advogada", "1981-09-17", "Rua Deputado Antônio Edu Vieira", "1500", "Pantanal", "(48) 3234-6060", ""},
+    {"Construtora Ilha Bela Ltda.", "12.345.678/0001-95", "", 5, "Construtora", "", "Rua Felipe Schmidt", "515 sala 801", "Centro", "(48) 3028-7070", ""},
+    {"Roberto Carlos Schmitt", "789.012.345-05", "8.901.234", 1, "Empresário", "1958-12-03", "Rodovia SC-401", "5200", "Santo Antônio de Lisboa", "(48) 3235-8080", "Vera Schmitt"},
+    {"Teresa Cristina Vieira", "890.123.456-42", "9.012.345", 3, "Pensionista", "1948-04-25", "Rua Capitão Romualdo de Barros", "300", "Carvoeira", "(48) 3233-9090", ""},
+    {"Paulo Henrique Zimmermann", "901.234.567-70", "1.234.560", 1, "Arquiteto", "1966-08-11", "Servidão Lagoa Azul", "45", "Lagoa da Conceição", "(48) 3232-1111", "Sílvia Zimmermann"},
+    {"Fernanda Lima Costa", "111.222.333-96", "2.468.135", 2, "Analista de sistemas", "1990-02-18", "Rua Delfino Conti", "120 ap 12", "Trindade", "(48) 99911-2233", ""},
+    {"Ricardo Alves Nunes", "222.333.444-05", "3.579.246", 1, "Bancário", "1985-06-07", "Rua Frei Caneca", "77", "Agronômica", "(48) 99922-3344", "Patrícia Nunes"},
+    {"Gabriela Rocha Melo", "333.444.555-08", "4.680.357", 2, "Enfermeira", "1993-10-29", "Rua João Pio Duarte Silva", "400", "Córrego Grande", "(48) 99933-4455", ""},
+    {"Thiago Moreira Santos", "444.555.666-19", "5.791.468", 2, "Estudante", "1999-12-01", "Rua Lauro Linhares", "1100", "Trindade", "(48) 99944-5566", ""},
+    {"Mariana Oliveira Kretzer", "555.666.777-20", "6.802.579", 1, "Dentista", "1987-03-22", "Av. Madre Benvenuta", "950", "Santa Mônica", "(48) 99955-6677", "Felipe Kretzer"},
+    {"Padaria Pão da Ilha ME", "23.456.789/0001-95", "", 5, "Comércio", "", "Rua Conselheiro Mafra", "210", "Centro", "(48) 3224-7788", ""},
+    {"Eduardo Silveira Bastos", "666.777.888-30", "7.913.680", 4, "Representante comercial", "1979-07-15", "Rua Altamiro Barcelos Dutra", "35", "Barra da Lagoa", "(48) 99966-7788", ""},
+    {"Juliana Prates Hoffmann", "777.888.999-41", "8.024.791", 2, "Designer", "1995-05-05", "Rua Acadêmico Reinaldo Consoni", "60", "Santa Mônica", "(48) 99977-8899", ""},
+    {"Antônio Carlos Becker", "888.999.000-78", "9.135.802", 1, "Contador", "1960-09-09", "Rua Almirante Lamego", "1010", "Centro", "(48) 3222-9900", "Lúcia Becker"},
+    {"Sérgio Luiz Matos", "999.000.111-12", "1.246.913", 1, "Funcionário público", "1964-04-04", "Rua Rui Barbosa", "310", "Agronômica", "(48) 3223-0011", "Rita Matos"},
+    {"Cláudia Regina Espíndola", "000.111.222-85", "2.357.024", 4, "Farmacêutica", "1972-11-11", "Rua Pastor William Richard Schisler Filho", "90", "Itacorubi", "(48) 3234-1122", ""},
+    {"Márcio José Koerich", "112.223.334-57", "3.468.135", 1, "Empresário", "1969-02-02", "Rua Hermann Blumenau", "45", "Centro", "(48) 3222-2233", "Denise Koerich"},
+    {"Beatriz Amaral Goulart", "223.334.445-68", "4.579.246", 3, "Aposentada", "1952-06-16", "Rua Vitor Konder", "150", "Centro", "(48) 3223-3344", ""},
+    {"Otávio Augusto Linhares", "334.445.556-79", "5.680.357", 1, "Juiz aposentado", "1955-08-28", "Rua Bocaiúva", "2000", "Centro", "(48) 3224-4455", "Célia Linhares"},
+    {"Rafael Cunha Barreto", "445.556.667-80", "6.791.468", 2, "Programador", "1991-01-31", "Rua Desembargador Vítor Lima", "260", "Trindade", "(48) 99981-5566", ""},
+    {"Camila Ferreira Lopes", "556.667.778-90", "7.802.579", 1, "Psicóloga", "1988-12-12", "Rua Jornalista Manoel de Menezes", "580", "Itacorubi", "(48) 99982-6677", "Bruno Lopes"},
+    {"Leonardo Bittencourt", "667.778.889-00", "8.913.680", 2, "Publicitário", "1984-03-03", "Rua Irmã Benwarda", "33", "Centro", "(48) 99983-7788", ""},
+    {"Patrícia Menezes Sell", "778.889.990-93", "9.024.791", 4, "Nutricionista", "1977-10-10", "Rua Santos Saraiva", "700", "Estreito", "(48) 99984-8899", ""},
+    {"Família Tavares Ltda.", "34.567.890/0001-30", "", 5, "Holding familiar", "", "Av. Rio Branco", "404", "Centro", "(48) 3028-9900", ""},
+    {"Diego Fontes Araújo", "889.990.001-92", "1.357.902", 2, "Piloto", "1992-07-21", "Rua Prof. Maria Flora Pausewang", "11", "Trindade", "(48) 99985-9900", ""},
 };
 
 struct DemoProperty {
@@ -141,6 +142,28 @@ QVariant optText(const char* s) { return QString::fromUtf8(s); }
 QVariant optDate(const char* s) { return *s ? QVariant(QDate::fromString(QString::fromLatin1(s), Qt::ISODate)) : QVariant(); }
 
 } // namespace
+
+bool addDemoAgency(Database& db, QString* error)
+{
+    AgencyData a;
+    a.nome = QStringLiteral("Imobiliária Ponte Hercílio Ltda.");
+    a.endereco = QStringLiteral("Rua Felipe Schmidt, 515 sala 801");
+    a.bairro = QStringLiteral("Centro");
+    a.cidade = QStringLiteral("Florianópolis");
+    a.uf = QStringLiteral("SC");
+    a.cep = QStringLiteral("88010-001");
+    a.cnpj = QStringLiteral("31.857.492/0001-60");
+    a.creci = QStringLiteral("J-9876");
+    a.telefone = QStringLiteral("(48) 3222-0000");
+    a.email = QStringLiteral("contato@pontehercilio.example");
+    a.cpfResponsavel = QStringLiteral("714.602.538-17");
+    // The city of every demonstration property and a neighbour, with the
+    // codes the program ships.
+    QVector<AgencyStore::Municipality> rows;
+    for (const QString& city : {QStringLiteral("Florianópolis"), QStringLiteral("São José")})
+        rows << AgencyStore::Municipality{QStringLiteral("SC"), city, AgencyStore::receitaCode(QStringLiteral("SC"), city)};
+    return AgencyStore::save(db, a, rows, error);
+}
 
 bool addDemoData(Database& db, const QString& passwordHash, QString* error)
 {
@@ -355,7 +378,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
                       QString::fromUtf8(i.obs) + QLatin1Char(' '), QDate(2026, 10, code)})))
             return false;
     }
-    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error);
+    return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error) && addDemoAgency(db, error);
 }
 
 bool addDemoRegister(Database& db, const QString& passwordHash, const QString& photoFolder, QString* error)

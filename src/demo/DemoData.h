@@ -13,6 +13,10 @@ class Database;
 // password hash.
 bool addDemoData(Database& db, const QString& passwordHash, QString* error);
 
+// The agency's own data (a made-up company with a valid CNPJ) and the
+// Receita's municipality codes of its cities.
+bool addDemoAgency(Database& db, QString* error);
+
 // The records and the photos, the pictures copied into `photoFolder`. Runs
 // inside the creation's transaction.
 bool addDemoRegister(Database& db, const QString& passwordHash, const QString& photoFolder, QString* error);

@@ -6,6 +6,7 @@
 #include "data/DatabaseCopy.h"
 #include "data/DbCreate.h"
 #include "demo/DemoData.h"
+#include "dimob/DimobStore.h"
 #include "shell/Desktop.h"
 #include "data/Maintenance.h"
 #include "data/Migrations.h"
@@ -43,6 +44,9 @@ void usage()
                  "  zorva --check-database [CAMINHO] [--repair]\n"
                  "                                          verifica o arquivo e as regras do cadastro; com --repair,\n"
                  "                                          antes atualiza as cópias de busca gravadas por outras ferramentas\n"
+                 "  zorva --dimob ANO ARQUIVO [--database CAMINHO]\n"
+                 "                                          gera o arquivo da DIMOB do ano; havendo problemas,\n"
+                 "                                          lista-os e não grava o arquivo\n"
                  "  zorva --copy-database ORIGEM DESTINO    copia todo o cadastro para um banco novo (arquivo\n"
                  "                                          que não existe ou banco PostgreSQL vazio)\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco\n"
@@ -204,6 +208,41 @@ int copyCommand(const QString& from, const QString& to)
     return 0;
 }
 
+// The DIMOB of a year: the problems on standard output and exit status 1
+// when a check fails (no file is written then).
+int dimobCommand(const QString& yearText, const QString& file, const QString& database)
+{
+    bool isNumber = false;
+    const int year = yearText.toInt(&isNumber);
+    if (!isNumber || year < 2000 || year > 2999) {
+        std::fprintf(stderr, "Ano inválido: %s\n", yearText.toLocal8Bit().constData());
+        return 2;
+    }
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    QString error;
+    Dimob::Options options;
+    options.year = year;
+    options.includeCharges = DimobStore::includeCharges(db);
+    const DimobStore::Prepared p = DimobStore::prepare(db, options);
+    if (!p.ok) {
+        std::fprintf(stderr, "%s\n", p.error.toLocal8Bit().constData());
+        return 1;
+    }
+    if (!p.problems.isEmpty()) {
+        std::printf("%s", Dimob::reportText(year, p.problems).toLocal8Bit().constData());
+        return 1;
+    }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!DimobStore::write(p, path, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%s\n", DimobStore::writtenMessage(p, path).toLocal8Bit().constData());
+    return 0;
+}
+
 // The value after an option, or empty when the option is absent or last.
 QString optionValue(const QStringList& args, const QString& option)
 {
@@ -221,7 +260,7 @@ QString unknownOption(const QStringList& args)
                                      QStringLiteral("use-database"),    QStringLiteral("backup"),
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
                                      QStringLiteral("copy-database"),
-                                     QStringLiteral("repair"),
+                                     QStringLiteral("repair"),          QStringLiteral("dimob"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
     // Qt's options that take a value, then those that take none.
     static const QStringList qtWithValue = {
@@ -324,6 +363,17 @@ int runApplication(int argc, char** argv)
         if (path.isEmpty())
             path = optionValue(args, QStringLiteral("--repair"));
         return checkCommand(path, args.contains(QLatin1String("--repair")));
+    }
+
+    if (args.contains(QLatin1String("--dimob"))) {
+        const int i = int(args.indexOf(QLatin1String("--dimob")));
+        if (i + 2 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))
+            || args.at(i + 2).startsWith(QLatin1String("--"))) {
+            usage();
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return dimobCommand(args.at(i + 1), args.at(i + 2), optionValue(args, QStringLiteral("--database")));
     }
 
     QApplication app(argc, argv);

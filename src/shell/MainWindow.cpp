@@ -20,6 +20,7 @@ namespace zorva {
 
 namespace {
 MainWindow* g_main = nullptr;
+constexpr int kAdmSistema = 4; // user type "Adm. Sistema"
 }
 
 MainWindow* Shell::mainWindow() { return g_main; }
@@ -123,6 +124,10 @@ void MainWindow::buildMenus()
              nullptr, false);
     addEntry(cad, QStringLiteral("mnuCadUsuario"), QStringLiteral("&Usuário"), QKeySequence(),
              QStringLiteral("frmCorretores"), nullptr, false);
+    // The agency's own data is the system administrator's business.
+    addEntry(cad, QStringLiteral("mnuCadImobiliaria"), QStringLiteral("Dados da imo&biliária"), QKeySequence(),
+             QStringLiteral("frmImobiliaria"), nullptr, false)
+        ->setProperty("adminOnly", true);
     cad->addSeparator();
     addEntry(cad, QStringLiteral("mnuCadHistorico"), QStringLiteral("&Histórico"), QKeySequence(),
              QStringLiteral("frmConsHistLoc"), lookup(2), true);
@@ -178,6 +183,9 @@ void MainWindow::buildMenus()
              QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("frmPgtoPeriodo"), nullptr, true);
     addEntry(rel, QStringLiteral("mnuRelNaoRepassados"), QStringLiteral("Pagtos &não Repassados"),
              QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("frmPgtoNaoRepas"), nullptr, true);
+    rel->addSeparator();
+    addEntry(rel, QStringLiteral("mnuRelDimob"), QStringLiteral("&DIMOB (Receita Federal)"), QKeySequence(),
+             QStringLiteral("frmDimob"), nullptr, false);
 
     // "&Sair" and "&Help" are entries of the menu bar itself.
     QAction* sair = menuBar()->addAction(QStringLiteral("&Sair"));
@@ -213,7 +221,8 @@ void MainWindow::setBusinessMenusEnabled(bool on)
             const bool isEntry = m_actions.contains(a->objectName());
             if (!isEntry)
                 continue;
-            a->setEnabled(on && (screen.isEmpty() || Shell::screenExists(screen)));
+            const bool allowed = !a->property("adminOnly").toBool() || ctx().gTpUsuario == kAdmSistema;
+            a->setEnabled(on && allowed && (screen.isEmpty() || Shell::screenExists(screen)));
         }
     }
 }

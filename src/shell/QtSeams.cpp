@@ -65,6 +65,12 @@ public:
                                             caption.isEmpty() ? QStringLiteral("Abrir") : caption, initialName,
                                             filter);
     }
+    QString saveFile(const QString& caption, const QString& initialName, const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                            caption.isEmpty() ? QStringLiteral("Salvar") : caption, initialName,
+                                            filter);
+    }
 };
 
 } // namespace

@@ -255,6 +255,7 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  &Imóveis F2 [mnuCadImoveis]"),
         QStringLiteral("  &Locações F3 [mnuCadLocacoes]"),
         QStringLiteral("  &Usuário [mnuCadUsuario]"),
+        QStringLiteral("  Dados da imo&biliária [mnuCadImobiliaria]"),
         QStringLiteral("  ---"),
         QStringLiteral("  &Histórico [mnuCadHistorico]"),
         QStringLiteral("C&onsultas [mnuConsultas]"),
@@ -280,6 +281,8 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  &Aluguéis em atraso Ctrl+A [mnuRelAtraso]"),
         QStringLiteral("  &Pagtos Recebidos Ctrl+R [mnuRelPagtosRecebidos]"),
         QStringLiteral("  Pagtos &não Repassados Ctrl+N [mnuRelNaoRepassados]"),
+        QStringLiteral("  ---"),
+        QStringLiteral("  &DIMOB (Receita Federal) [mnuRelDimob]"),
         QStringLiteral("&Sair [mnuSair]"),
         QStringLiteral("&Help [mnuHelp]"),
     };
@@ -361,6 +364,13 @@ void TstMainWindow::menusEnabledAfterLogin()
 {
     test::SeamGuard seams;
     MainWindow w(false);
+    // Any other user finds the agency's own data closed.
+    ctx().gTpUsuario = 3;
+    w.setBusinessMenusEnabled(true);
+    QVERIFY(!w.action(QStringLiteral("mnuCadImobiliaria"))->isEnabled());
+    QVERIFY(w.action(QStringLiteral("mnuCadUsuario"))->isEnabled());
+    // The system administrator reaches every entry.
+    ctx().gTpUsuario = 4;
     w.setBusinessMenusEnabled(true);
     QVERIFY(w.businessMenusEnabled());
     for (QAction* top : w.menuBar()->actions())

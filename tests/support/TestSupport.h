@@ -40,6 +40,11 @@ public:
     QQueue<QString> answers; // empty text = cancel
     QStringList asked;       // "caption|initial|filter"
     QString openFile(const QString& caption, const QString& initial, const QString& filter) override;
+    // The save dialog answers from the same queue and is recorded in `asked` too.
+    QString saveFile(const QString& caption, const QString& initial, const QString& filter) override
+    {
+        return openFile(caption, initial, filter);
+    }
 };
 
 class RecordingLauncher : public Launcher {
