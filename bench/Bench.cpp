@@ -1,7 +1,9 @@
 #include "Bench.h"
 
 #include "common/Seams.h"
+#include "data/DatabaseCopy.h"
 #include "data/Migrations.h"
+#include "data/PgAddress.h"
 #include "generator/RegisterGenerator.h"
 
 #include <QApplication>
@@ -77,6 +79,7 @@ struct Options {
     QString keep;
     QString only;
     QString generate;
+    QString database; // a postgresql:// address
     bool list = false;
     bool help = false;
 };
@@ -118,6 +121,8 @@ bool parse(int argc, char** argv, Options* o, QString* problem)
             ok = text(i, &o->only, "--only");
         else if (!std::strcmp(a, "--generate"))
             ok = text(i, &o->generate, "--generate");
+        else if (!std::strcmp(a, "--database"))
+            ok = text(i, &o->database, "--database");
         else if (!std::strcmp(a, "--list"))
             o->list = true;
         else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h"))
@@ -129,17 +134,23 @@ bool parse(int argc, char** argv, Options* o, QString* problem)
         if (!ok)
             return false;
     }
+    if (!o->database.isEmpty() && !PgAddress::isAddress(o->database)) {
+        *problem = QStringLiteral("--database takes a postgresql:// address");
+        return false;
+    }
     return true;
 }
 
 const char* kUsage =
-    "usage: zorva_bench [--scale N] [--runs R] [--keep PATH] [--only NAME] [--list]\n"
+    "usage: zorva_bench [--scale N] [--runs R] [--keep PATH] [--only NAME] [--list] [--database ADDRESS]\n"
     "       zorva_bench --generate PATH [--scale N]\n"
     "  --scale N      register size (100: 100,000 clients, 1,000,000 instalments); default 100\n"
     "  --runs R       runs of each measurement, the median is printed; default 5\n"
     "  --keep PATH    reuse the register at PATH, or generate it there and keep it\n"
     "  --only NAME    run only the measurements whose name contains NAME\n"
     "  --list         list the measurements\n"
+    "  --database     run on this PostgreSQL database (postgresql://user@host/db): an empty one\n"
+    "                 gets the generated register by the program's copy, one with the register is reused\n"
     "  --generate     only write a register to PATH (a new file) and exit\n";
 
 // Command mode: write a register and say what it holds.
@@ -304,9 +315,67 @@ bool generateInChild(const QString& path, int scale, Line* line)
 
 } // namespace
 
+namespace {
+
+// The same server address naming another database.
+QString withDatabase(const QString& address, const QString& database)
+{
+    const qsizetype query = address.indexOf(QLatin1Char('?'));
+    const QString main = query >= 0 ? address.left(query) : address;
+    const qsizetype slash = main.indexOf(QLatin1Char('/'), main.indexOf(QLatin1String("//")) + 2);
+    return main.left(slash + 1) + database + (query >= 0 ? address.mid(query) : QString());
+}
+
+QString quotedName(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+QStringList& serverCopies()
+{
+    static QStringList all;
+    return all;
+}
+
+void dropServerCopies(const QString& address)
+{
+    if (serverCopies().isEmpty())
+        return;
+    Database admin;
+    admin.open(withDatabase(address, QStringLiteral("postgres")));
+    for (const QString& c : serverCopies())
+        if (!admin.exec(Sql(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(c)))))
+            err() << "could not drop the copy " << c << ": " << admin.lastError() << Qt::endl;
+    serverCopies().clear();
+}
+
+} // namespace
+
 QString BenchContext::copyOfRegister(const QString& name) const
 {
     static int counter = 0;
+    if (PgAddress::isAddress(databasePath)) {
+        // A database cloned from the register's; the clone needs the
+        // register without connections for a moment.
+        PgAddress a;
+        if (!PgAddress::parse(databasePath, &a, nullptr))
+            throw BenchFailure{QStringLiteral("bad address %1").arg(databasePath)};
+        const QString copy = QStringLiteral("%1_copia%2").arg(a.database.left(40)).arg(++counter);
+        db.close();
+        QString why;
+        {
+            Database admin;
+            admin.open(withDatabase(databasePath, QStringLiteral("postgres")));
+            if (!admin.isOpen()
+                || !admin.exec(Sql(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(copy))))
+                || !admin.exec(Sql(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(quotedName(copy), quotedName(a.database)))))
+                why = admin.isOpen() ? admin.lastError() : QStringLiteral("no connection to the server");
+        }
+        const OpenResult back = db.open(databasePath);
+        if (!why.isEmpty())
+            throw BenchFailure{QStringLiteral("could not clone the register on the server: %1").arg(why)};
+        if (!back.ok())
+            throw BenchFailure{QStringLiteral("could not reopen the register: %1").arg(back.detail)};
+        serverCopies() << copy;
+        return withDatabase(databasePath, copy);
+    }
     const QString target =
         QDir(scratchDir).filePath(name.isEmpty() ? QStringLiteral("copia-%1.mdb").arg(++counter) : name);
     QFile::remove(target);
@@ -415,13 +484,29 @@ int benchMain(int argc, char** argv)
     const QString path = o.keep.isEmpty() ? scratch.filePath(QStringLiteral("DorvelNew.mdb"))
                                           : QFileInfo(o.keep).absoluteFilePath();
 
+    // On a server: a register already there is reused; an empty database
+    // gets the generated one by the program's copy.
+    bool onServer = !o.database.isEmpty(), serverHasRegister = false;
+    if (onServer) {
+        Database probe;
+        const OpenResult r = probe.open(o.database);
+        serverHasRegister = r.ok();
+        if (!r.ok() && !(r.errorNumber == DbError::Unrecognized && probe.isOpen())) {
+            err() << "cannot open " << o.database << ": " << r.detail << Qt::endl;
+            return 1;
+        }
+    }
+
     out() << "zorva_bench: scale " << o.scale << ", " << o.runs << " runs, SQLite " << sqlite3_libversion()
           << ", Qt " << qVersion() << '\n'
-          << "register: " << path << Qt::endl;
+          << "register: " << (onServer ? o.database : path) << Qt::endl;
 
     Line gen;
     gen.name = generateName;
-    if (QFileInfo::exists(path)) {
+    if (serverHasRegister) {
+        gen.note = QStringLiteral("not done: the register at --database was reused");
+        print(gen);
+    } else if (QFileInfo::exists(path)) {
         gen.note = QStringLiteral("not timed: the register at --keep was reused");
         print(gen);
     } else {
@@ -431,13 +516,52 @@ int benchMain(int argc, char** argv)
         }
         print(gen);
     }
+    if (onServer) {
+        Line copyLine;
+        copyLine.name = QStringLiteral("copy to PostgreSQL");
+        if (serverHasRegister) {
+            copyLine.note = QStringLiteral("not done: the register at --database was reused");
+        } else {
+            DatabaseCopy::Options co;
+            co.progress = [](const QString& table, qint64 done, qint64 total, bool finished) {
+                if (finished)
+                    err() << "  " << table << ": " << done << " of " << total << " rows" << Qt::endl;
+            };
+            notePeak();
+            const qint64 rssBefore = Memory::rssKb();
+            const bool peakReset = Memory::resetPeak();
+            const DatabaseCopy::Result r = DatabaseCopy::copy(path, o.database, co);
+            const qint64 peak = peakReset ? Memory::peakKb() : Memory::rssKb();
+            notePeak();
+            if (!r.ok) {
+                copyLine.failure = r.message;
+                print(copyLine);
+                return 1;
+            }
+            copyLine.ms = double(r.copyMs);
+            copyLine.note = QStringLiteral("%1 rows, %2 rows/s; %3 ms in all: reading the target back %4 ms, the"
+                                           " register check on both sides %5 ms, VACUUM ANALYZE and the rest %6 ms;"
+                                           " rss +%7 MB")
+                                .arg(r.rows)
+                                .arg(r.copyMs > 0 ? qint64(double(r.rows) * 1000.0 / double(r.copyMs)) : r.rows)
+                                .arg(r.totalMs)
+                                .arg(r.readBackMs)
+                                .arg(r.checkMs)
+                                .arg(r.totalMs - r.copyMs - r.readBackMs - r.checkMs)
+                                .arg(mb(std::max<qint64>(0, peak - rssBefore)), 0, 'f', 1);
+        }
+        print(copyLine);
+    }
 
+    const QString registerPath = onServer ? o.database : path;
     Database db;
-    const OpenResult opened = db.open(path);
+    const OpenResult opened = db.open(registerPath);
     if (!opened.ok()) {
-        err() << "cannot open " << path << ": " << opened.detail << Qt::endl;
+        err() << "cannot open " << registerPath << ": " << opened.detail << Qt::endl;
         return 1;
     }
+    if (db.isPostgres())
+        out() << "PostgreSQL " << db.scalar(Sql("SHOW server_version")).toString() << Qt::endl;
     // A register kept by an earlier version gets this version's tables.
     QString why;
     if (!Migrations::bringForward(db, &why)) {
@@ -445,7 +569,7 @@ int benchMain(int argc, char** argv)
         return 1;
     }
     BenchContext ctx(db);
-    ctx.databasePath = path;
+    ctx.databasePath = registerPath;
     ctx.scale = o.scale;
     ctx.scratchDir = scratch.path();
     const int clients = db.scalar(Sql("SELECT COUNT(*) FROM CLIENTE")).toInt();
@@ -468,6 +592,8 @@ int benchMain(int argc, char** argv)
     out() << "peak RSS " << QString::number(mb(g_peakSeenKb), 'f', 1)
           << " MB (this process; generation ran in its own process)" << Qt::endl;
     db.close();
+    if (onServer)
+        dropServerCopies(registerPath);
     return 0;
 }
 

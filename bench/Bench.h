@@ -2,7 +2,12 @@
 // zorva_bench: measurements of the program on a large register.
 //
 //   zorva_bench [--scale N] [--runs R] [--keep PATH] [--only NAME] [--list]
+//               [--database postgresql://...]
 //   zorva_bench --generate PATH [--scale N]
+//
+// With --database the measurements run on a PostgreSQL database: the
+// generated register is put there by the program's database copy (timed,
+// with its rate in rows per second), or a register already there is reused.
 //
 // The program generates a register at the scale (100: 100,000 clients,
 // 50,000 properties, a million instalments; see RegisterGenerator.h) in a
@@ -63,7 +68,7 @@ struct BenchFailure {
 struct BenchContext {
     BenchContext(Database& database) : db(database) {}
 
-    QString databasePath; // the register
+    QString databasePath; // the register: a SQLite file or a postgresql:// address
     Database& db;         // open on the register
     int scale = 0;
     int runs = 0;
@@ -77,7 +82,9 @@ struct BenchContext {
         if (!ok)
             throw BenchFailure{message};
     }
-    // A fresh copy of the register in the scratch folder, for measurements that write.
+    // A fresh copy of the register, for measurements that write: a file in
+    // the scratch folder, or on PostgreSQL a database cloned from the
+    // register's (dropped at exit); returns its path or address.
     QString copyOfRegister(const QString& name = QString()) const;
 };
 

@@ -3,6 +3,8 @@
 
 #include "data/RecordSet.h"
 
+#include <QSqlDriver>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 using namespace zorva;
@@ -15,7 +17,8 @@ const char* const kClientList = "SELECT * FROM CLIENTE ORDER BY nm_Cliente";
 } // namespace
 
 // The client lists load every client into a record set; the engine's own
-// stepping of the same statement, reading every column, is the floor.
+// stepping of the same statement, reading every column, is the floor (on
+// PostgreSQL, libpq's result of the statement, every value read).
 ZORVA_BENCH("recordset load 100k rows")
 {
     m.maxRatio = 2.0;
@@ -35,6 +38,31 @@ ZORVA_BENCH("recordset load 100k rows")
         keep(rs);
     };
     m.baseline = [](BenchContext& ctx) {
+        if (ctx.db.isPostgres()) {
+            const QVariant handle = ctx.db.qt().driver()->handle();
+            ctx.check(handle.isValid(), QStringLiteral("no libpq connection"));
+            PGconn* c = *static_cast<PGconn* const*>(handle.constData());
+            PGresult* res = PQexec(c, kClientList);
+            const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+            qint64 rows = 0, bytes = 0;
+            if (ok) {
+                const int n = PQnfields(res);
+                rows = PQntuples(res);
+                for (int r = 0; r < rows; ++r)
+                    for (int i = 0; i < n; ++i)
+                        if (!PQgetisnull(res, r, i)) {
+                            const char* text = PQgetvalue(res, r, i);
+                            const int len = PQgetlength(res, r, i);
+                            bytes += len + (len > 0 ? text[0] : 0);
+                        }
+            }
+            const QString why = QString::fromUtf8(PQerrorMessage(c));
+            PQclear(res);
+            ctx.check(ok, why);
+            keep(rows);
+            keep(bytes);
+            return;
+        }
         sqlite3* h = ctx.db.sqliteHandle();
         ctx.check(h != nullptr, QStringLiteral("not a SQLite register"));
         sqlite3_stmt* st = nullptr;

@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include "data/PgAddress.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -242,8 +243,7 @@ sqlite3* Database::sqliteHandle() const
 OpenResult Database::open(const QString& path)
 {
     close();
-    if (path.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+    if (PgAddress::isAddress(path))
         return openPostgres(path);
     return openSqlite(path, false);
 }
@@ -366,36 +366,55 @@ OpenResult Database::openPostgres(const QString& address)
 {
     OpenResult r;
     m_path = address;
-    const QUrl url(address);
-    if (!url.isValid() || url.path().size() <= 1) {
+    PgAddress a;
+    if (!PgAddress::parse(address, &a, &r.detail)) {
         r.errorNumber = DbError::BadPath;
-        r.detail = QStringLiteral("endereço PostgreSQL inválido");
         return r;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connName);
     // Without a host, libpq connects through the local socket.
-    if (!url.host().isEmpty())
-        db.setHostName(url.host());
-    if (url.port() > 0)
-        db.setPort(url.port());
-    db.setDatabaseName(url.path().mid(1));
-    if (!url.userName().isEmpty())
-        db.setUserName(url.userName());
+    if (!a.hosts.isEmpty())
+        db.setHostName(a.hosts);
+    if (!a.ports.isEmpty() && !a.ports.contains(QLatin1Char(',')))
+        db.setPort(a.ports.toInt());
+    db.setDatabaseName(a.database);
+    if (!a.user.isEmpty())
+        db.setUserName(a.user);
     // Without a password in the address, libpq takes it from ~/.pgpass.
-    if (!url.password().isEmpty())
-        db.setPassword(url.password());
+    if (!a.password.isEmpty())
+        db.setPassword(a.password);
+    db.setConnectOptions(a.driverOptions());
     if (!db.open()) {
         const QString text = db.lastError().text();
         r.detail = text;
-        if (text.contains(QLatin1String("does not exist")))
+        // A connection that could not be secured as asked is a network failure.
+        const bool tls = text.contains(QLatin1String("SSL")) || text.contains(QLatin1String("certificate"));
+        if (!tls && text.contains(QLatin1String("does not exist")))
             r.errorNumber = DbError::NotFound;
-        else if (text.contains(QLatin1String("authentication")) || text.contains(QLatin1String("password")))
+        else if (!tls && (text.contains(QLatin1String("authentication")) || text.contains(QLatin1String("password"))))
             r.errorNumber = DbError::AccessDenied;
-        else if (text.contains(QLatin1String("connect")) || text.contains(QLatin1String("timeout"))
+        else if (tls || text.contains(QLatin1String("connect")) || text.contains(QLatin1String("timeout"))
                  || text.contains(QLatin1String("translate host")))
             r.errorNumber = DbError::Io;
         else
             r.errorNumber = DbError::Other;
+        // What the office asked of the connection and did not get is said
+        // in its own words; libpq's text follows for the administrator.
+        if (text.contains(QLatin1String("does not support SSL")))
+            r.detail = QStringLiteral("o servidor não aceita conexão criptografada (TLS), que o endereço exige"
+                                      " (sslmode=%1): %2")
+                           .arg(a.parameter(QStringLiteral("sslmode")).isNull()
+                                    ? qEnvironmentVariable("PGSSLMODE")
+                                    : a.parameter(QStringLiteral("sslmode")),
+                                text);
+        else if (text.contains(QLatin1String("certificate verify failed"))
+                 || text.contains(QLatin1String("does not match host name")))
+            r.detail = QStringLiteral("o certificado do servidor não foi confirmado pela autoridade certificadora"
+                                      " indicada (sslrootcert): %1")
+                           .arg(text);
+        else if (text.contains(QLatin1String("root certificate file")))
+            r.detail = QStringLiteral("o arquivo da autoridade certificadora (sslrootcert) não pôde ser lido: %1")
+                           .arg(text);
         db = QSqlDatabase();
         close();
         return r;

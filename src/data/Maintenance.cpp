@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Migrations.h"
+#include "data/PgAddress.h"
 #include "data/Schema.h"
 #include "data/TextFold.h"
 
@@ -12,7 +13,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
-#include <QUrl>
 #include <sqlite3.h>
 
 namespace zorva::Maintenance {
@@ -106,14 +106,17 @@ Result backupPostgres(Database& db, const QString& destination)
     if (pgDump.isEmpty())
         return fail(QStringLiteral("O programa pg_dump não está instalado nesta estação (pacote postgresql-client);"
                                    " instale-o para copiar um banco PostgreSQL."));
-    // The address carries no password: pg_dump reads ~/.pgpass, as the program does.
-    QUrl url(db.path());
-    url.setPassword(QString());
+    // The connection as the address says (TLS and the rest), without a
+    // password: pg_dump reads ~/.pgpass, as the program does.
+    PgAddress address;
+    QString problem;
+    if (!PgAddress::parse(db.path(), &address, &problem))
+        return fail(problem);
     const QString temp = destination + QStringLiteral(".parcial");
     QFile::remove(temp);
     QProcess p;
     p.start(pgDump, {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"),
-                     temp, QStringLiteral("--dbname"), url.toString()});
+                     temp, QStringLiteral("--dbname"), address.conninfo()});
     if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit
         || p.exitCode() != 0) {
         QFile::remove(temp);

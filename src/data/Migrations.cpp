@@ -69,6 +69,20 @@ const QVector<Step>& steps()
          }},
         {3, QStringLiteral("configurações compartilhadas da imobiliária"),
          [](Database& db, QString* error) { return createTable(db, QStringLiteral("CONFIGURACAO"), error); }},
+        {4, QStringLiteral("índice dos nomes de clientes com o código"),
+         [](Database& db, QString* error) {
+             // The client lists by name are read from the index alone on the
+             // server (on a large register it sorted every client for each).
+             if (!createIndexes(db, QStringLiteral("CLIENTE"), error))
+                 return false;
+             if (!db.exec(Sql(QStringLiteral("DROP INDEX IF EXISTS ")
+                              + Schema::indexName(QStringLiteral("CLIENTE"), {QStringLiteral("nm_Cliente")})))) {
+                 if (error)
+                     *error = db.lastError();
+                 return false;
+             }
+             return true;
+         }},
     };
     return all;
 }

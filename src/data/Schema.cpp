@@ -51,7 +51,9 @@ QVector<TableDef> buildTables()
                       T("de_Profissao"), T("de_Rg"), T("de_Cgc"), T("nm_Conjuge"), T("de_RgConjuge"),
                       Dt("dt_NascConjuge")},
                      {QStringLiteral("cd_Cliente")},
-                     {{{QStringLiteral("nm_Cliente")}}, {{QStringLiteral("nm_ClienteBusca")}}},
+                     // The lists by name read the code from the index too:
+                     // the server then answers them from the index alone.
+                     {{{QStringLiteral("nm_Cliente"), QStringLiteral("cd_Cliente")}}, {{QStringLiteral("nm_ClienteBusca")}}},
                      {{QStringLiteral("nm_Cliente"), QStringLiteral("nm_ClienteBusca")}}};
     cliente.columns += addr("Res");
     cliente.columns += addr("Coml");

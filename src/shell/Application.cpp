@@ -4,6 +4,7 @@
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "data/DatabaseCopy.h"
 #include "data/DbCreate.h"
 #include "demo/DemoData.h"
 #include "dimob/DimobStore.h"
@@ -18,6 +19,8 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -49,7 +52,10 @@ void usage()
                  "  zorva --charge-notices DE ATE ARQUIVO.pdf [--database CAMINHO]\n"
                  "                                          grava os avisos de cobrança com Pix das parcelas em aberto\n"
                  "                                          que vencem de DE a ATE (dd/mm/aaaa)\n"
-                 "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco;\n"
+                 "  zorva --copy-database ORIGEM DESTINO    copia todo o cadastro para um banco novo (arquivo\n"
+                 "                                          que não existe ou banco PostgreSQL vazio)\n"
+                 "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco\n"
+                 "(com parâmetros como ?sslmode=verify-full&sslrootcert=ARQUIVO);\n"
                  "sem CAMINHO, o banco de dados gravado para esta estação.\n");
 }
 
@@ -161,6 +167,52 @@ int checkCommand(const QString& database, bool repair)
     return report.ok() ? 0 : 1;
 }
 
+std::atomic_bool g_copyInterrupted{false};
+
+extern "C" void interruptCopy(int signal)
+{
+    g_copyInterrupted.store(true);
+    std::signal(signal, SIG_DFL); // a second one ends the program at once
+}
+
+int copyCommand(const QString& from, const QString& to)
+{
+    // Ctrl+C stops the copy between two batches, and the target is left
+    // without tables; a second Ctrl+C ends the program at once.
+    std::signal(SIGINT, interruptCopy);
+    std::signal(SIGTERM, interruptCopy);
+    DatabaseCopy::Options o;
+    o.cancel = &g_copyInterrupted;
+#ifdef Q_OS_UNIX
+    const bool terminal = isatty(STDERR_FILENO);
+#else
+    const bool terminal = false;
+#endif
+    // On a terminal one line that counts up; in a log, one line per table.
+    o.progress = [terminal](const QString& table, qint64 done, qint64 total, bool finished) {
+        if (terminal) {
+            std::fprintf(stderr, "\r%-22s %lld de %lld registros%s", table.toLocal8Bit().constData(),
+                         static_cast<long long>(done), static_cast<long long>(total), finished ? "\n" : "");
+            std::fflush(stderr);
+        } else if (finished) {
+            std::fprintf(stderr, "%s: %lld de %lld registros\n", table.toLocal8Bit().constData(),
+                         static_cast<long long>(done), static_cast<long long>(total));
+        }
+    };
+    std::fprintf(stderr, "Copiando %s para %s\n", from.toLocal8Bit().constData(), to.toLocal8Bit().constData());
+    const DatabaseCopy::Result r = DatabaseCopy::copy(from, to, o);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (!r.ok) {
+        if (terminal)
+            std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "%s\n", r.message.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("Cópia terminada: %s\n%s", to.toLocal8Bit().constData(), r.report().toLocal8Bit().constData());
+    return 0;
+}
+
 // The DIMOB of a year: the problems on standard output and exit status 1
 // when a check fails (no file is written then).
 int dimobCommand(const QString& yearText, const QString& file, const QString& database)
@@ -266,6 +318,7 @@ QString unknownOption(const QStringList& args)
     static const QStringList ours = {QStringLiteral("create-database"), QStringLiteral("demo"),
                                      QStringLiteral("use-database"),    QStringLiteral("backup"),
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
+                                     QStringLiteral("copy-database"),
                                      QStringLiteral("repair"),          QStringLiteral("dimob"),
                                      QStringLiteral("charge-notices"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
@@ -367,6 +420,16 @@ int runApplication(int argc, char** argv)
         QGuiApplication app(argc, argv);
         return chargeNoticesCommand(args.at(notices + 1), args.at(notices + 2), args.at(notices + 3),
                                     optionValue(args, QStringLiteral("--database")));
+    }
+    const int copy = int(args.indexOf(QLatin1String("--copy-database")));
+    if (copy >= 0) {
+        if (copy + 2 >= args.size() || args.at(copy + 1).startsWith(QLatin1String("--"))
+            || args.at(copy + 2).startsWith(QLatin1String("--"))) {
+            usage();
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return copyCommand(args.at(copy + 1), args.at(copy + 2));
     }
     if (args.contains(QLatin1String("--check-database"))) {
         QCoreApplication app(argc, argv);

@@ -163,6 +163,8 @@ class TestMigrations : public QObject {
         QStringList drops = {QStringLiteral("DROP TABLE VERSAO_ESQUEMA"), QStringLiteral("DROP TABLE CONFIGURACAO")};
         for (const QString& name : worklistIndexes())
             drops << QStringLiteral("DROP INDEX ") + name;
+        drops << QStringLiteral("DROP INDEX ix_cliente_nm_cliente_cd_cliente")
+              << QStringLiteral("CREATE INDEX ix_cliente_nm_cliente ON CLIENTE (nm_Cliente)");
         for (const TableDef& def : Schema::tables()) {
             if (def.searchCopies.isEmpty())
                 continue;
@@ -242,7 +244,9 @@ private slots:
                                                                    QStringLiteral("ix_imovel_de_logradourobusca"),
                                                                    QStringLiteral("ix_imovel_de_cidadebusca")})
             QVERIFY2(ix.contains(name), qPrintable(name));
-        for (const QString& old : {QStringLiteral("ix_cliente_nm_cliente_fold"), QStringLiteral("ix_imovel_de_bairro_fold")})
+        QVERIFY(ix.contains(QStringLiteral("ix_cliente_nm_cliente_cd_cliente")));
+        for (const QString& old : {QStringLiteral("ix_cliente_nm_cliente_fold"), QStringLiteral("ix_imovel_de_bairro_fold"),
+                                   QStringLiteral("ix_cliente_nm_cliente")})
             QVERIFY2(!ix.contains(old), qPrintable(old));
         // Every copy was filled from the rows already there.
         QCOMPARE(t.count(QStringLiteral("CLIENTE"), Sql("nm_Cliente IS NOT NULL AND nm_ClienteBusca IS NULL")), 0);
@@ -363,6 +367,31 @@ private slots:
                 plan += rs.valueAt(r, 3).toString() + QLatin1Char('\n');
         }
         QVERIFY2(plan.contains(Schema::indexName(table, {column})), qPrintable(plan));
+    }
+
+    // The client lists by name (the client screen's keys, the lease screen's
+    // choices) are read from the name index alone, without a sort.
+    void clientListsReadTheNameIndexAlone()
+    {
+        test::TempDb t;
+        QVERIFY(t.ok);
+        const QString statement =
+            QStringLiteral("SELECT cd_Cliente, nm_Cliente FROM CLIENTE WHERE cd_Cliente <> 0 ORDER BY nm_Cliente, cd_Cliente");
+        QString plan;
+        if (t.db.isPostgres()) {
+            // An empty table is read whole whatever the indexes: ask for the index.
+            QVERIFY(t.db.exec(Sql("SET enable_seqscan = off")));
+            const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN ") + statement));
+            for (int r = 0; r < rs.recordCount(); ++r)
+                plan += rs.valueAt(r, 0).toString() + QLatin1Char('\n');
+            QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ix_cliente_nm_cliente_cd_cliente")), qPrintable(plan));
+        } else {
+            const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement));
+            for (int r = 0; r < rs.recordCount(); ++r)
+                plan += rs.valueAt(r, 3).toString() + QLatin1Char('\n');
+            QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX ix_cliente_nm_cliente_cd_cliente")), qPrintable(plan));
+        }
+        QVERIFY2(!plan.contains(QStringLiteral("Sort")) && !plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }
 
     void newerDatabaseIsRefusedUntouched()
