@@ -123,6 +123,9 @@ void MainWindow::buildMenus()
              nullptr, false);
     addEntry(cad, QStringLiteral("mnuCadUsuario"), QStringLiteral("&Usuário"), QKeySequence(),
              QStringLiteral("frmCorretores"), nullptr, false);
+    // The agency's rules for late payment, beside the other administrator's entry.
+    addEntry(cad, QStringLiteral("mnuCadEncargos"), QStringLiteral("&Encargos por atraso"), QKeySequence(),
+             QStringLiteral("frmEncargos"), nullptr, false);
     cad->addSeparator();
     addEntry(cad, QStringLiteral("mnuCadHistorico"), QStringLiteral("&Histórico"), QKeySequence(),
              QStringLiteral("frmConsHistLoc"), lookup(2), true);

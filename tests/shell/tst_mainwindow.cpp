@@ -70,6 +70,7 @@ public:
 PROBE_SCREEN(frmCliente)
 PROBE_SCREEN(frmImovel)
 PROBE_SCREEN(frmCorretores)
+PROBE_SCREEN(frmEncargos)
 PROBE_SCREEN(frmConsHistLoc)
 PROBE_SCREEN(frmConsCliente)
 PROBE_SCREEN(frmConsInteressado)
@@ -255,6 +256,7 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  &Imóveis F2 [mnuCadImoveis]"),
         QStringLiteral("  &Locações F3 [mnuCadLocacoes]"),
         QStringLiteral("  &Usuário [mnuCadUsuario]"),
+        QStringLiteral("  &Encargos por atraso [mnuCadEncargos]"),
         QStringLiteral("  ---"),
         QStringLiteral("  &Histórico [mnuCadHistorico]"),
         QStringLiteral("C&onsultas [mnuConsultas]"),
@@ -385,6 +387,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Cadastro Todos") << "mnuCadTodos" << "frmCliente" << "estado=0 tp=4 codes hourglass";
     QTest::newRow("Cadastro Imóveis") << "mnuCadImoveis" << "frmImovel" << "tp=6 codes hourglass";
     QTest::newRow("Cadastro Usuário") << "mnuCadUsuario" << "frmCorretores" << "";
+    QTest::newRow("Cadastro Encargos") << "mnuCadEncargos" << "frmEncargos" << "";
     QTest::newRow("Cadastro Histórico") << "mnuCadHistorico" << "frmConsHistLoc" << "tp=2 codes hourglass";
     QTest::newRow("Consultas Proprietários") << "mnuConsProprietarios" << "frmConsCliente" << "tp=1 codes hourglass";
     QTest::newRow("Consultas Inquilinos") << "mnuConsInquilinos" << "frmConsCliente" << "tp=2 codes hourglass";
