@@ -12,11 +12,11 @@ Sql AtrasoStore::sql(const QDate& today, bool amounts)
     // the clients still owes its rows; so is the version, whose row the
     // condition below already requires.
     const QString owed = amounts ? QStringLiteral(", B.vl_Iptuinq AS vl_Iptuinq, B.vl_Diversoinq AS vl_Diversoinq,"
-                                                  " M.vl_Locacao AS vl_Locacao, M.tx_Atraso AS tx_Atraso,"
-                                                  " M.tx_Juros AS tx_Juros")
+                                                  " V.vl_Locacao AS vl_Locacao, V.tx_Atraso AS tx_Atraso,"
+                                                  " V.tx_Juros AS tx_Juros")
                                  : QString();
-    const QString version = amounts ? QStringLiteral(" LEFT JOIN MOV_LOCACAO M ON M.cd_Imovel = B.cd_Imovel"
-                                                     " AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto = B.dt_Movto")
+    const QString version = amounts ? QStringLiteral(" LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel"
+                                                     " AND V.sq_Locacao = B.sq_Locacao AND V.dt_Movto = B.dt_Movto")
                                     : QString();
     return Sql("SELECT A.cd_Cliente AS cd_Cliente, A.nm_Cliente AS nm_Cliente, B.cd_Imovel AS cd_Imovel,"
                " B.cd_Pagtoinq AS cd_Pagtoinq, B.dt_DataPgtoRealInq AS dt_DataPgtoRealInq,"
