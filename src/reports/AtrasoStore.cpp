@@ -9,15 +9,10 @@ namespace zorva {
 Sql AtrasoStore::sql(const QDate& today, bool amounts)
 {
     // The tenant is joined on the left: a lease whose tenant was removed from
-    // the clients still owes its rows; so is the version, whose row the
-    // condition below already requires.
-    const QString owed = amounts ? QStringLiteral(", B.vl_Iptuinq AS vl_Iptuinq, B.vl_Diversoinq AS vl_Diversoinq,"
-                                                  " V.vl_Locacao AS vl_Locacao, V.tx_Atraso AS tx_Atraso,"
-                                                  " V.tx_Juros AS tx_Juros")
+    // the clients still owes its rows.
+    const QString owed = amounts ? QStringLiteral(", B.dt_Movto AS dt_Movto, B.vl_Iptuinq AS vl_Iptuinq,"
+                                                  " B.vl_Diversoinq AS vl_Diversoinq")
                                  : QString();
-    const QString version = amounts ? QStringLiteral(" LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel"
-                                                     " AND V.sq_Locacao = B.sq_Locacao AND V.dt_Movto = B.dt_Movto")
-                                    : QString();
     return Sql("SELECT A.cd_Cliente AS cd_Cliente, A.nm_Cliente AS nm_Cliente, B.cd_Imovel AS cd_Imovel,"
                " B.cd_Pagtoinq AS cd_Pagtoinq, B.dt_DataPgtoRealInq AS dt_DataPgtoRealInq,"
                " B.dt_Vencimento AS dt_Vencimento, B.sq_Locacao AS sq_Locacao, B.sq_Pagto AS sq_Pagto,"
@@ -27,7 +22,6 @@ Sql AtrasoStore::sql(const QDate& today, bool amounts)
                " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
                " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel"
                " LEFT JOIN CLIENTE A ON A.cd_Cliente = D.cd_Inquilino"
-               + version +
                " WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND "
                    + currentVersionCondition(QStringLiteral("B"))
                    + " ORDER BY B.dt_Vencimento, B.cd_Imovel, B.sq_Locacao, B.sq_Pagto",
@@ -53,8 +47,33 @@ bool AtrasoStore::load(Database& db, const QDate& today, bool amounts)
     m_rs = db.query(sql(today, amounts));
     if (!m_rs.isValid())
         return false;
+    m_terms.clear();
+    if (amounts && m_rs.recordCount() > 0) {
+        // The terms of every lease version in one pass over the small table
+        // of versions: looking each row's version up costs the list a quarter
+        // more page reads than the list itself.
+        const RecordSet v = db.query(termsSql());
+        if (!v.isValid()) {
+            m_rs = RecordSet();
+            return false;
+        }
+        m_terms.reserve(v.recordCount());
+        for (int r = 0; r < v.recordCount(); ++r)
+            m_terms.insert(termsKey(v.valueAt(r, 0).toInt(), v.valueAt(r, 1).toInt(), variantDate(v.valueAt(r, 2))),
+                           {Money::fromVariant(v.valueAt(r, 3)), v.valueAt(r, 4).toDouble(), v.valueAt(r, 5).toDouble()});
+    }
     computeDue();
     return true;
+}
+
+Sql AtrasoStore::termsSql()
+{
+    return Sql("SELECT cd_Imovel, sq_Locacao, dt_Movto, vl_Locacao, tx_Atraso, tx_Juros FROM MOV_LOCACAO");
+}
+
+AtrasoStore::TermsKey AtrasoStore::termsKey(int cdImovel, int sqLocacao, const QDate& dtMovto)
+{
+    return {{cdImovel, sqLocacao}, dtMovto.toJulianDay()};
 }
 
 void AtrasoStore::computeDue()
@@ -67,9 +86,9 @@ void AtrasoStore::computeDue()
     const int cod = m_rs.fieldIndex(QStringLiteral("cd_Pagtoinq"));
     const int iptu = m_rs.fieldIndex(QStringLiteral("vl_Iptuinq"));
     const int outros = m_rs.fieldIndex(QStringLiteral("vl_Diversoinq"));
-    const int aluguel = m_rs.fieldIndex(QStringLiteral("vl_Locacao"));
-    const int multa = m_rs.fieldIndex(QStringLiteral("tx_Atraso"));
-    const int juros = m_rs.fieldIndex(QStringLiteral("tx_Juros"));
+    const int imovel = m_rs.fieldIndex(QStringLiteral("cd_Imovel"));
+    const int locacao = m_rs.fieldIndex(QStringLiteral("sq_Locacao"));
+    const int movto = m_rs.fieldIndex(QStringLiteral("dt_Movto"));
     m_due.reserve(m_rs.recordCount());
     for (int r = 0; r < m_rs.recordCount(); ++r) {
         Due d;
@@ -82,9 +101,11 @@ void AtrasoStore::computeDue()
             // Other charges bear no fine or interest.
             d.valor = in.encargos;
         } else {
-            in.aluguel = Money::fromVariant(m_rs.valueAt(r, aluguel));
-            in.taxaMulta = m_rs.valueAt(r, multa).toDouble();
-            in.taxaJurosLocacao = m_rs.valueAt(r, juros).toDouble();
+            const Terms t = m_terms.value(termsKey(m_rs.valueAt(r, imovel).toInt(), m_rs.valueAt(r, locacao).toInt(),
+                                                   variantDate(m_rs.valueAt(r, movto))));
+            in.aluguel = t.aluguel;
+            in.taxaMulta = t.multa;
+            in.taxaJurosLocacao = t.juros;
             d.valor = in.aluguel + in.encargos + LateCharges::compute(m_rules, m_calendar, in).total();
         }
         m_total += d.valor;

@@ -7,6 +7,8 @@
 #include "reports/ListGrid.h"
 
 #include <QDate>
+#include <QHash>
+#include <utility>
 #include <vector>
 
 namespace zorva {
@@ -20,8 +22,8 @@ public:
     static inline const QString kSortData = QStringLiteral("dt_Vencimento");
     static inline const QString kSortInquilino = QStringLiteral("nm_Cliente");
 
-    // Unpaid rows due before `today`, by due date; with `amounts`, also what
-    // each row owes: the rent and fine rate of its lease version and its charges.
+    // Unpaid rows due before `today`, by due date; with `amounts`, also the
+    // charges each row owes (its version's rent and rates are read apart).
     static Sql sql(const QDate& today, bool amounts = true);
 
     // Reads the rows and, with `amounts`, the late-charge rules that give
@@ -51,6 +53,16 @@ private:
     LateCharges::Settings m_rules;
     Holidays::Calendar m_calendar;
     std::vector<Due> m_due; // by record, in the order read or sorted
+    // The rent and rates of each lease version.
+    struct Terms {
+        Money aluguel;
+        double multa = 0;
+        double juros = 0;
+    };
+    using TermsKey = std::pair<std::pair<int, int>, qint64>; // property, lease, version
+    QHash<TermsKey, Terms> m_terms;
+    static Sql termsSql();
+    static TermsKey termsKey(int cdImovel, int sqLocacao, const QDate& dtMovto);
     Money m_total;
     void computeDue();
 };
