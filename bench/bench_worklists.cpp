@@ -7,6 +7,7 @@
 #include "common/Context.h"
 #include "common/ReportEngine.h"
 #include "common/Seams.h"
+#include "data/Migrations.h"
 #include "data/Schema.h"
 #include "leases/HistLocStore.h"
 #include "payments/ImpRendaStore.h"
@@ -74,6 +75,9 @@ WorkRegister& workRegister(BenchContext& ctx)
     const QString copy = ctx.copyOfRegister(QStringLiteral("worklists.mdb"));
     ctx.check(w.own->open(copy).ok(), QStringLiteral("could not open the copy of the register"));
     w.db = w.own.get();
+    // The copy holds the tables of this version, whatever made the register.
+    QString why;
+    ctx.check(Migrations::bringForward(*w.db, &why), why);
     if (!indexed) {
         for (const QString& s : Schema::createStatements(false))
             for (const QString& name : wanted)
@@ -161,6 +165,30 @@ ZORVA_BENCH("open rents in arrears")
     };
     m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmAtraso"); };
     m.baseline = [](BenchContext& ctx) { query(ctx, *workRegister(ctx).db, AtrasoStore::sql(kToday)); };
+}
+
+// What the late charges cost the arrears list: every row's days late and
+// amount due today (rent, charges, fine and interest under the agency's
+// rules and holidays) against the same list without them.
+ZORVA_BENCH("rents in arrears with amounts due today")
+{
+    m.maxRatio = 1.2;
+    m.setup = [](BenchContext& ctx) {
+        AtrasoStore s;
+        ctx.check(s.load(*workRegister(ctx).db, kToday), QStringLiteral("load failed"));
+        noteRows(ctx, QStringLiteral("rows in arrears, R$ %1 due today").arg(s.total().toPlainText()), s.count());
+    };
+    m.run = [](BenchContext& ctx) {
+        AtrasoStore s;
+        ctx.check(s.load(*workRegister(ctx).db, kToday, true), QStringLiteral("load failed"));
+        keep(s.grid().records());
+        keep(s.total().units());
+    };
+    m.baseline = [](BenchContext& ctx) {
+        AtrasoStore s;
+        ctx.check(s.load(*workRegister(ctx).db, kToday, false), QStringLiteral("load failed"));
+        keep(s.grid().records());
+    };
 }
 
 ZORVA_BENCH("open payments received, one month")

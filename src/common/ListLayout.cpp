@@ -80,6 +80,8 @@ void printFooter(PagePrinter& p, int x, int page, int blanksBeforePage)
 
 namespace ListHeaders {
 const QString A = spaced({"DATA DE VENCIMENTO", "INQUILINO", "ENDEREÇO"}, {9, 62});
+// The arrears list adds what each row owes today.
+const QString Atraso = A + spaced({"", "DIAS", "DEVIDO HOJE"}, {40, 5});
 const QString B = spaced({"DATA DE PAGAMENTO", "INQUILINO", "DATA DE VENCIMENTO", "VALOR PAGO"}, {9, 62, 6});
 const QString C = spaced({"DATA DE RECEBIMENTO", "INQUILINO", "VALOR", "PROPRIETÁRIO"}, {7, 73, 8});
 const QString D = spaced({"ENDEREÇO", "PROPRIETÁRIO", "INQUILINO"}, {75, 55});
@@ -138,8 +140,10 @@ ListParams listParams(ListKind kind, bool saleMode)
         p.titleX = 6000;
         landscapeByEscape();
         landscapeBySetting();
-        p.header = ListHeaders::A;
+        p.header = ListHeaders::Atraso;
         p.cells = dueCells;
+        p.cells << at(8, 12900) << at(9, 13600);
+        p.hasTotal = true;
         p.blankAfterHeader = false;
         p.breaks = ListParams::Breaks::HeaderOnly;
         break;

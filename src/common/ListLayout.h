@@ -68,7 +68,8 @@ private:
 
 // The column header lines of the lists, with their exact runs of blanks.
 namespace ListHeaders {
-extern const QString A; // rents receivable, contracts to renew, arrears
+extern const QString A; // rents receivable, contracts to renew
+extern const QString Atraso; // arrears: A, days late and the amount due today
 extern const QString B; // payments received
 extern const QString C; // payments not passed on
 extern const QString D; // leased properties

@@ -83,6 +83,17 @@ const QVector<Step>& steps()
              }
              return true;
          }},
+        {5, QStringLiteral("multa e juros por atraso e feriados municipais"),
+         [](Database& db, QString* error) {
+             return addColumns(db, QStringLiteral("ALUGUEL"),
+                               {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("vl_MultaProp"),
+                                QStringLiteral("vl_JurosProp"), QStringLiteral("cd_UsuarioDispensa")},
+                               error)
+                 && addColumns(db, QStringLiteral("MOV_LOCACAO"), {QStringLiteral("tx_Juros")}, error)
+                 && addColumns(db, QStringLiteral("RPT_RECIBOINQUILINO"),
+                               {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
+                 && createTable(db, QStringLiteral("FERIADO"), error);
+         }},
     };
     return all;
 }

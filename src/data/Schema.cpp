@@ -32,6 +32,8 @@ ColumnDef D(const char* n) { return {QString::fromUtf8(n), ColType::Double, {}};
 ColumnDef Dt(const char* n) { return {QString::fromUtf8(n), ColType::Date, {}}; }
 ColumnDef B(const char* n) { return {QString::fromUtf8(n), ColType::Bool, {}}; }
 ColumnDef T(const char* n) { return {QString::fromUtf8(n), ColType::Text, {}}; }
+// A column added to a table that already has rows: those rows read 0.
+ColumnDef Z(const char* n, ColType type) { return {QString::fromUtf8(n), type, QStringLiteral("0")}; }
 // The folded copy of a searched text.
 ColumnDef F(const char* n) { return {QString::fromUtf8(n), ColType::Text, {}, true}; }
 
@@ -112,7 +114,9 @@ QVector<TableDef> buildTables()
     t << TableDef{QStringLiteral("MOV_LOCACAO"),
                   {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Movto"), I("cd_Fiador"), M("vl_Locacao"), M("vl_Imovel"),
                    D("tx_Bonificacao"), M("vl_Caucao"), D("tx_Atraso"), D("tx_Rescisao"), I("dt_DiaPagto"),
-                   B("op_Compet"), Dt("dt_Termino"), T("de_Garantia")},
+                   B("op_Compet"), Dt("dt_Termino"), T("de_Garantia"),
+                   // Interest on late payment, percent a month; 0: the agency's rate.
+                   Z("tx_Juros", ColType::Double)},
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")},
                   {{{QStringLiteral("cd_Fiador")}}, {{QStringLiteral("dt_Termino")}}}};
     t << TableDef{QStringLiteral("ALUGUEL"),
@@ -120,7 +124,11 @@ QVector<TableDef> buildTables()
                    I("cd_Pagtoinq"), I("cd_Pagtoprop"), Dt("dt_DataPgtoRealInq"), Dt("dt_DataPgtoRealProp"),
                    Dt("dt_InicioPeriodo"), Dt("dt_FimPeriodo"), M("vl_aluguelInq"), M("vl_aluguelprop"),
                    D("tx_Comissao"), M("vl_Adminprop"), M("vl_Admininq"), M("vl_Iptuinq"), M("vl_Iptu_prop"),
-                   M("vl_Diversoinq"), M("vl_Diversoprop"), T("de_Mensageminq"), T("de_Mensagemprop")},
+                   M("vl_Diversoinq"), M("vl_Diversoprop"), T("de_Mensageminq"), T("de_Mensagemprop"),
+                   // Late charges paid by the tenant, the owner's share of them,
+                   // and who changed or waived the computed amounts (0: nobody).
+                   Z("vl_Multa", ColType::Money), Z("vl_Juros", ColType::Money), Z("vl_MultaProp", ColType::Money),
+                   Z("vl_JurosProp", ColType::Money), Z("cd_UsuarioDispensa", ColType::Int)},
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")},
                   {{{QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
                    {{QStringLiteral("dt_Vencimento")}},
@@ -160,7 +168,8 @@ QVector<TableDef> buildTables()
                    T("nm_Locador"), T("de_CgcLocador"), T("vl_Administracao"), T("vl_Iptu"), T("vl_Diversos"),
                    T("vl_Pago"), T("de_Periodo"), T("de_Referente"), T("vl_Aluguel"), T("vl_AlugcomBonif"),
                    T("vl_PagocomBonif"), T("vl_PagosemBonif"), T("de_VlPago"), T("de_Obs1"), T("de_Obs2"),
-                   T("de_Obs3"), T("de_Obs4"), T("de_Obs5"), T("de_Obs6"), T("de_Obs7")},
+                   T("de_Obs3"), T("de_Obs4"), T("de_Obs5"), T("de_Obs6"), T("de_Obs7"), T("vl_Multa"),
+                   T("vl_Juros"), T("de_Juros")},
                   {}, {}};
     t << TableDef{QStringLiteral("RPT_IRPF"),
                   {T("nm_Cabeçalho"), T("end_Cabeçalho"), T("cgc_Cabeçalho"), T("cid_Cabeçalho"),
@@ -175,6 +184,10 @@ QVector<TableDef> buildTables()
     t << TableDef{QStringLiteral("VERSAO_ESQUEMA"), {I("nu_Versao")}, {}, {}};
     // The agency's settings that every workstation shares.
     t << TableDef{QStringLiteral("CONFIGURACAO"), {T("de_Chave"), T("de_Valor")}, {QStringLiteral("de_Chave")}, {}};
+    // The city's own holidays, beside the national ones the program knows:
+    // year 0 for a holiday on the same day every year.
+    t << TableDef{QStringLiteral("FERIADO"), {I("nu_Dia"), I("nu_Mes"), I("nu_Ano"), T("de_Feriado")},
+                  {QStringLiteral("nu_Ano"), QStringLiteral("nu_Mes"), QStringLiteral("nu_Dia")}, {}};
     return t;
 }
 

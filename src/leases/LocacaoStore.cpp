@@ -239,6 +239,9 @@ LeaseView loadActive(Database& db, int cdImovel, const QDate& today)
     v.bonific = fmtRate(m.value(QStringLiteral("tx_Bonificacao")), kFmtTaxa);
     v.multaAtraso = fmtRate(m.value(QStringLiteral("tx_Atraso")), kFmtTaxa);
     v.multaResc = fmtRate(m.value(QStringLiteral("tx_Rescisao")), kFmtTaxa);
+    // 0 is the agency's rate: the box stays empty.
+    const double juros = m.value(QStringLiteral("tx_Juros")).toDouble();
+    v.jurosAtraso = juros > 0 ? formatNumber(juros, kFmtTaxa) : QString();
     const QVariant dia = m.value(QStringLiteral("dt_DiaPagto"));
     v.diaPgto = dia.isNull() ? QString() : formatNumber(dia.toDouble(), kFmtDia);
     v.compet = m.flag(QStringLiteral("op_Compet"));
@@ -314,6 +317,8 @@ std::optional<LeaseProblem> check(const LeaseForm& f)
         return LeaseProblem{kMsgMultaAtraso, QStringLiteral("txtMultaAtraso"), MsgIcon::Exclamation};
     if (!rateOf(f.multaResc))
         return LeaseProblem{kMsgMultaResc, QStringLiteral("txtMultaResc"), MsgIcon::Exclamation};
+    if (const auto j = rateOf(f.jurosAtraso); !j || *j < 0 || *j > 100)
+        return LeaseProblem{kMsgJurosAtraso, QStringLiteral("txtJurosAtraso"), MsgIcon::Exclamation};
     return std::nullopt;
 }
 
@@ -410,11 +415,12 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
                                 payDay,
                                 f.compet,
                                 end,
-                                f.garantia};
+                                f.garantia,
+                                *rateOf(f.jurosAtraso)};
     if (r.newVersion) {
         Sql ins("INSERT INTO MOV_LOCACAO (cd_Fiador, vl_Locacao, vl_Imovel, tx_Bonificacao, vl_Caucao, tx_Atraso,"
-                " tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia, cd_Imovel, sq_Locacao, dt_Movto)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                " tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia, tx_Juros, cd_Imovel, sq_Locacao, dt_Movto)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 terms);
         ins.binds << cdImovel << sq << today;
         if (!db.exec(ins))
@@ -422,7 +428,7 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
     } else {
         Sql upd("UPDATE MOV_LOCACAO SET cd_Fiador = ?, vl_Locacao = ?, vl_Imovel = ?, tx_Bonificacao = ?,"
                 " vl_Caucao = ?, tx_Atraso = ?, tx_Rescisao = ?, dt_DiaPagto = ?, op_Compet = ?, dt_Termino = ?,"
-                " de_Garantia = ? WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ?",
+                " de_Garantia = ?, tx_Juros = ? WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ?",
                 terms);
         upd.binds << cdImovel << sq << today;
         if (!db.exec(upd))

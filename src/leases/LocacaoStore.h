@@ -44,6 +44,7 @@ struct LeaseView {
     QDate dtMovto;
     bool startEditable = true; // false: the start is shown in lbldtContrato
     QString dtTermino, garantia, caucao, multaAtraso, multaResc, diaPgto;
+    QString jurosAtraso; // tx_Juros; empty: the agency's rate
     bool compet = true; // "Mês corrente"
 
     // Messages to show, in order.
@@ -91,6 +92,7 @@ struct LeaseForm {
     QString alugBonif;     // rent with bonus (label or box)
     QString bonific;       // bonus rate (label or box)
     QString caucao, multaAtraso, multaResc;
+    QString jurosAtraso;   // empty or 0: the agency's rate
     QString dtContrato, dtTermino, diaPgto;
     bool compet = true;    // "Mês corrente"
 };
@@ -160,6 +162,7 @@ inline const QString kMsgExclusaoOk = QStringLiteral("Exclusão ok");
 inline const QString kMsgCaucao = QStringLiteral("Valor da caução inválido, verifique");
 inline const QString kMsgMultaAtraso = QStringLiteral("Multa por atraso inválida, verifique");
 inline const QString kMsgMultaResc = QStringLiteral("Multa por rescisão inválida, verifique");
+inline const QString kMsgJurosAtraso = QStringLiteral("Juros por atraso inválidos, verifique (de 0 a 100 % ao mês)");
 inline const QString kMsgJaLocado =
     QStringLiteral("Este imóvel acaba de ser locado em outra estação - a locação não foi gravada");
 inline const QString kMsgLocacaoEncerrada =

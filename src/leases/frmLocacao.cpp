@@ -61,10 +61,11 @@ frmLocacao::frmLocacao(QWidget* parent) : Screen(parent), ui(new Ui::frmLocacao)
 
     // Input conventions.
     for (QLineEdit* box : {ui->txtvalorimov, ui->txtBonific, ui->txtMultaAtraso, ui->txtMultaResc, ui->txtCaucao,
-                           ui->txtDtContrato, ui->txtDtTermino, ui->txtDiaPgto})
+                           ui->txtDtContrato, ui->txtDtTermino, ui->txtDiaPgto, ui->txtJurosAtraso})
         Inputs::selectOnFocus(box);
     ui->txtGarantia->installEventFilter(this);
-    for (QLineEdit* box : {ui->txtvalorimov, ui->txtBonific, ui->txtCaucao, ui->txtMultaAtraso, ui->txtMultaResc})
+    for (QLineEdit* box : {ui->txtvalorimov, ui->txtBonific, ui->txtCaucao, ui->txtMultaAtraso, ui->txtMultaResc,
+                           ui->txtJurosAtraso})
         Inputs::numericFilter(box);
     Inputs::digitsOnly(ui->txtDiaPgto);
     ui->txtvalorimov->installEventFilter(this);
@@ -72,6 +73,7 @@ frmLocacao::frmLocacao(QWidget* parent) : Screen(parent), ui(new Ui::frmLocacao)
     Inputs::formatOnLeave(ui->txtCaucao, LocacaoStore::kFmtValor);
     Inputs::formatOnLeave(ui->txtMultaAtraso, LocacaoStore::kFmtTaxa);
     Inputs::formatOnLeave(ui->txtMultaResc, LocacaoStore::kFmtTaxa);
+    Inputs::formatOnLeave(ui->txtJurosAtraso, LocacaoStore::kFmtTaxa);
     checkOnLeave(ui->txtDiaPgto, [this]() { return LocacaoStore::checkDiaPgto(ui->txtDiaPgto->text()); },
                  MsgIcon::None);
     checkOnLeave(ui->txtDtContrato, [this]() { return LocacaoStore::checkDtContrato(ui->txtDtContrato->text()); },
@@ -164,6 +166,7 @@ void frmLocacao::load()
             ui->txtBonific->setText(v.bonific);
             ui->txtMultaAtraso->setText(v.multaAtraso);
             ui->txtMultaResc->setText(v.multaResc);
+            ui->txtJurosAtraso->setText(v.jurosAtraso);
             ui->txtDiaPgto->setText(v.diaPgto);
             (v.compet ? ui->optCompet_1 : ui->optCompet_0)->setChecked(true);
         }
@@ -281,6 +284,7 @@ LeaseForm frmLocacao::readForm() const
     f.caucao = ui->txtCaucao->text();
     f.multaAtraso = ui->txtMultaAtraso->text();
     f.multaResc = ui->txtMultaResc->text();
+    f.jurosAtraso = ui->txtJurosAtraso->text();
     f.dtContrato = ui->txtDtContrato->isHidden() ? ui->lbldtContrato->text() : ui->txtDtContrato->text();
     f.dtTermino = ui->txtDtTermino->text();
     f.diaPgto = ui->txtDiaPgto->text();

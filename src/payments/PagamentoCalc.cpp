@@ -90,8 +90,9 @@ QString taxaText(double taxa)
 RecalcOut recalc(const RecalcIn& in)
 {
     RecalcOut out;
-    const Money extras0 = in.iptu[0] + in.outros[0];
-    const Money extras1 = in.iptu[1] + in.outros[1];
+    const bool rent = in.mode == 0;
+    const Money extras0 = in.iptu[0] + in.outros[0] + (rent ? in.encargos : Money{});
+    const Money extras1 = in.iptu[1] + in.outros[1] + (rent ? in.encargosProp : Money{});
     out.comissao = in.lastComissao;
     out.comissaoBonif = in.lastComissaoBonif;
     if (in.mode == 0) {
@@ -99,7 +100,7 @@ RecalcOut recalc(const RecalcIn& in)
         out.taxaText = taxaText(in.taxa);
         if (in.option == SemBonif) {
             if (in.aluguelVisible)
-                out.comissao = percentOf(in.aluguel, in.taxa);
+                out.comissao = percentOf(in.aluguel + in.encargosProp, in.taxa);
             out.totalValue[0] = (in.aluguel + extras0).round2();
             out.totalValue[1] = (in.aluguel + extras1 - out.comissao).round2();
             out.total[0] = formatNumber(out.totalValue[0], kFmtTotal);
@@ -107,7 +108,7 @@ RecalcOut recalc(const RecalcIn& in)
             out.comissaoText = formatNumber(out.comissao, kFmtComissao);
         } else if (in.option == ComBonif) {
             if (in.aluguelVisible)
-                out.comissaoBonif = percentOf(in.bonif, in.taxa);
+                out.comissaoBonif = percentOf(in.bonif + in.encargosProp, in.taxa);
             out.totalValue[0] = (in.bonif + extras0).round2();
             out.totalValue[1] = (in.bonif + extras1 - out.comissaoBonif).round2();
             out.total[0] = formatNumber(out.totalValue[0], kFmtTotal);

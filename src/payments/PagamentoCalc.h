@@ -69,6 +69,10 @@ struct RecalcIn {
     bool aluguelVisible = true; // commission recomputed only while the rents show
     Money iptu[2];
     Money outros[2];
+    // Late charges: what the tenant pays, and the owner's share of it, which
+    // is passed on and bears the commission; the agency's share does not.
+    Money encargos;
+    Money encargosProp;
     Money lastComissao;       // c of the last recalculation
     Money lastComissaoBonif;  // cb of the last recalculation
 };
@@ -81,7 +85,8 @@ struct RecalcOut {
     Money comissaoBonif;      // cb
     Money totalValue[2];
 };
-// The totals of both sides. The commission base is the rounded period rent;
+// The totals of both sides, late charges included. The commission base is
+// the rounded period rent (plus the owner's share of the late charges);
 // the owner total subtracts the unrounded commission before its own rounding.
 RecalcOut recalc(const RecalcIn& in);
 

@@ -18,7 +18,8 @@ const QStringList kColumns = {
     QStringLiteral("vl_aluguelprop"),   QStringLiteral("tx_Comissao"),        QStringLiteral("vl_Adminprop"),
     QStringLiteral("vl_Admininq"),      QStringLiteral("vl_Iptuinq"),         QStringLiteral("vl_Iptu_prop"),
     QStringLiteral("vl_Diversoinq"),    QStringLiteral("vl_Diversoprop"),     QStringLiteral("de_Mensageminq"),
-    QStringLiteral("de_Mensagemprop")};
+    QStringLiteral("de_Mensagemprop"),  QStringLiteral("vl_Multa"),           QStringLiteral("vl_Juros"),
+    QStringLiteral("vl_MultaProp"),     QStringLiteral("vl_JurosProp"),       QStringLiteral("cd_UsuarioDispensa")};
 
 QString selectColumns() { return kColumns.join(QStringLiteral(", ")); }
 
@@ -79,6 +80,11 @@ PagtoRow Store::fromRecord(const RecordSet& rs)
     r.outros[1] = rs.money(QStringLiteral("vl_Diversoprop"));
     r.mensagem[0] = rs.text(QStringLiteral("de_Mensageminq"));
     r.mensagem[1] = rs.text(QStringLiteral("de_Mensagemprop"));
+    r.multa = rs.money(QStringLiteral("vl_Multa"));
+    r.juros = rs.money(QStringLiteral("vl_Juros"));
+    r.multaProp = rs.money(QStringLiteral("vl_MultaProp"));
+    r.jurosProp = rs.money(QStringLiteral("vl_JurosProp"));
+    r.cdDispensa = rs.intValue(QStringLiteral("cd_UsuarioDispensa"));
     for (const QString& c : kColumns)
         r.signature << rs.value(c).toString();
     return r;
@@ -89,7 +95,7 @@ std::optional<Locacao> Store::loadLease(Database& db, int cdImovel, int sqLocaca
     RecordSet rs = db.query(Sql(
         "SELECT L.dt_Locacao, L.cd_Inquilino, L.cd_Prop, I.de_Logradouro, I.nu_Logradouro, I.tx_Comissao, "
         "P.nm_Cliente AS nm_Prop, P.de_Cgc AS cgc_Prop, T.nm_Cliente AS nm_Inq, T.de_Rg AS rg_Inq, T.de_Cgc AS cgc_Inq, "
-        "V.vl_Locacao, V.vl_Imovel, V.dt_Movto, V.dt_DiaPagto, V.dt_Termino "
+        "V.vl_Locacao, V.vl_Imovel, V.dt_Movto, V.dt_DiaPagto, V.dt_Termino, V.tx_Atraso, V.tx_Juros "
         "FROM LOCACAO L "
         "JOIN IMOVEL I ON I.cd_Imovel = L.cd_Imovel "
         "JOIN CLIENTE P ON P.cd_Cliente = L.cd_Prop "
@@ -123,6 +129,8 @@ std::optional<Locacao> Store::loadLease(Database& db, int cdImovel, int sqLocaca
     l.diaPagto = rs.intValue(QStringLiteral("dt_DiaPagto"));
     l.dtLocacao = rs.date(QStringLiteral("dt_Locacao"));
     l.dtTermino = rs.date(QStringLiteral("dt_Termino"));
+    l.taxaMulta = rs.doubleValue(QStringLiteral("tx_Atraso"));
+    l.taxaJuros = rs.doubleValue(QStringLiteral("tx_Juros"));
     return l;
 }
 
@@ -211,6 +219,8 @@ Result Store::saveRow(Database& db, const Locacao& l, const PagtoRow& shown, con
           {w.iptu[0].toVariant(), w.iptu[1].toVariant(), w.outros[0].toVariant(), w.outros[1].toVariant()});
     s.add(QStringLiteral(", de_Mensageminq = ?, dt_DataPgtoRealInq = ?, de_Mensagemprop = ?, dt_DataPgtoRealProp = ?"),
           {storedMessage(w.mensagem[0]), dateOrNull(w.pgto[0]), storedMessage(w.mensagem[1]), dateOrNull(w.pgto[1])});
+    s.add(QStringLiteral(", vl_Multa = ?, vl_Juros = ?, vl_MultaProp = ?, vl_JurosProp = ?, cd_UsuarioDispensa = ?"),
+          {w.multa.toVariant(), w.juros.toVariant(), w.multaProp.toVariant(), w.jurosProp.toVariant(), w.cdDispensa});
     s.add(QStringLiteral(" WHERE cd_Imovel = ? AND sq_Locacao = ? AND sq_Pagto = ?"),
           {l.cdImovel, shown.sqLocacao, shown.sqPagto});
     int n = 0;

@@ -47,6 +47,8 @@ struct Locacao {
     int diaPagto = 0;
     QDate dtLocacao;         // contract date
     QDate dtTermino;         // end of the contract, version in force
+    double taxaMulta = 0;    // tx_Atraso: fine on late payment, percent
+    double taxaJuros = 0;    // tx_Juros: monthly interest; 0 for the agency's rate
 };
 
 // One ALUGUEL row as read.
@@ -65,6 +67,9 @@ struct PagtoRow {
     Money iptu[2];
     Money outros[2];
     QString mensagem[2];
+    Money multa, juros;          // late charges paid by the tenant
+    Money multaProp, jurosProp;  // the owner's share of them
+    int cdDispensa = 0;          // who changed or waived them; 0: as computed
     // Every column as read, to tell whether another workstation changed it.
     QStringList signature;
 };
@@ -82,6 +87,9 @@ struct PagtoWrite {
     Money outros[2];
     QString mensagem[2];     // as typed; stored by storedMessage()
     QDate pgto[2];           // invalid: Null
+    Money multa, juros;      // late charges (rent rows; 0 otherwise)
+    Money multaProp, jurosProp;
+    int cdDispensa = 0;
 };
 
 enum class Result { Ok, Failed, Changed, Denied, NotNewest };

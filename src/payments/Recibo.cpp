@@ -3,6 +3,7 @@
 #include "common/Extenso.h"
 #include "common/Formats.h"
 #include "common/Seams.h"
+#include "charges/LateCharges.h"
 #include "payments/PagamentoCalc.h"
 
 namespace zorva::Pagamento {
@@ -35,9 +36,11 @@ ReciboRow buildRecibo(const ReciboInput& in)
     const Money a = shownAmount(in.aluguelText);
     const Money b = shownAmount(in.bonifText);
     const Money total = shownAmount(in.totalText);
-    const Money extras = in.iptu + in.outros;
-    row.comissao = Money::fromDouble(a.toDouble() * in.taxa / 100.0);
-    row.comissaoBonif = Money::fromDouble(b.toDouble() * in.taxa / 100.0);
+    const Money encargos = rent ? in.multa + in.juros : Money{};
+    const Money extras = in.iptu + in.outros + encargos;
+    const Money prop = rent ? in.encargosProp : Money{};
+    row.comissao = Money::fromDouble((a + prop).toDouble() * in.taxa / 100.0);
+    row.comissaoBonif = Money::fromDouble((b + prop).toDouble() * in.taxa / 100.0);
 
     QVariant pagoCom = zero, pagoSem = zero;
     if (rent) {
@@ -99,6 +102,11 @@ ReciboRow buildRecibo(const ReciboInput& in)
     const QStringList lines = messageLines(in.mensagem);
     for (int i = 0; i < lines.size() && i < 7; ++i)
         c.append({QStringLiteral("de_Obs%1").arg(i + 1), lines[i]});
+    // Fine and interest on their own lines; the interest line says for how many days.
+    c.append({QStringLiteral("vl_Multa"), rent ? QVariant(fmt(in.multa)) : zero});
+    c.append({QStringLiteral("vl_Juros"), rent ? QVariant(fmt(in.juros)) : zero});
+    c.append({QStringLiteral("de_Juros"),
+              rent && in.diasJuros > 0 ? LateCharges::jurosCaption(in.diasJuros) : QStringLiteral("Juros")});
     return row;
 }
 

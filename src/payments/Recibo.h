@@ -36,6 +36,11 @@ struct ReciboInput {
     Money outros;
     QString totalText;       // the side's lblValorPago as shown
     QString mensagem;        // the side's message box
+    // Late charges of a rent row: the tenant's amounts on the receipt, the
+    // owner's share on the statement; `encargosProp` bears the commission.
+    Money multa, juros;
+    int diasJuros = 0;
+    Money encargosProp;
 };
 
 // The work-table row: (column, value) in the table's column order.

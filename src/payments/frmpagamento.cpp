@@ -28,6 +28,7 @@ const QString kMsgEspelho = QStringLiteral("Não é possível gravar ESPELHO");
 const QString kMsgFimInvalida = QStringLiteral("Data final do período inválida");
 const QString kMsgFimMenor = QStringLiteral("Data final do período menor que a inicial, verifique");
 const QString kMsgValor = QStringLiteral("Valor inválido - use apenas algarismos, vírgula e o sinal de menos");
+const QString kMsgEncargoNegativo = QStringLiteral("Multa e juros não podem ser negativos");
 const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
 constexpr int kMaxMensagem = 200;
 
@@ -60,6 +61,19 @@ frmpagamento::frmpagamento(QWidget* parent) : Screen(parent), ui(new Ui::frmpaga
         m_diversos[i]->installEventFilter(this);
     }
     ui->txtFimPeriodo->installEventFilter(this);
+    ui->txtRealPgto_0->installEventFilter(this);
+    for (QLineEdit* box : {ui->txtMulta, ui->txtJuros}) {
+        Inputs::numericFilter(box);
+        box->installEventFilter(this);
+        // A typed amount stands until the payment date changes.
+        connect(box, &QLineEdit::textEdited, this, [this]() { m_chargesTyped = true; });
+    }
+    connect(ui->chkDispensa, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_loading)
+            onDispensa(on);
+    });
+    Inputs::hint(ui->chkDispensa, QStringLiteral(" Dispensa o inquilino da multa e dos juros deste pagamento "));
+    setChargesVisible(false);
     for (QPlainTextEdit* box : {ui->txtMensagem_0, ui->txtMensagem_1}) {
         box->installEventFilter(this);
         box->setTabChangesFocus(true);
@@ -183,6 +197,8 @@ void frmpagamento::load()
     }
     m_lease = *lease;
     m_loaded = true;
+    m_rules = LateCharges::Settings::load(*c.gBase);
+    m_calendar = Holidays::Calendar::load(*c.gBase);
     ui->lblpgtoimovel->setText(m_lease.endereco);
     ui->lblpgtoprop->setText(m_lease.proprietario);
     ui->lblpgtoinq->setText(m_lease.inquilino);
@@ -437,9 +453,41 @@ void frmpagamento::showRow(const PagtoRow& row, int pos)
     ui->txtMensagem_1->setPlainText(row.mensagem[1]);
     m_realPgto[0]->setText(formatDate(row.pgtoInq));
     m_realPgto[1]->setText(formatDate(row.pgtoProp));
+    showStoredCharges(row);
     ownerCaption();
     ui->frmReferente->setEnabled(true);
     m_loading = false;
+}
+
+// The charges stored with a payment stand as they were saved until the
+// payment date is changed.
+void frmpagamento::showStoredCharges(const PagtoRow& row)
+{
+    const bool rent = row.codigo != Diversos;
+    const bool stored = rent && (!row.multa.isZero() || !row.juros.isZero() || row.cdDispensa != 0);
+    ui->txtMulta->setText(formatNumber(row.multa, kFmtBox));
+    ui->txtJuros->setText(formatNumber(row.juros, kFmtBox));
+    ui->lblMultaProp->setText(formatNumber(row.multaProp, kFmtTotal));
+    ui->lblJurosProp->setText(formatNumber(row.jurosProp, kFmtTotal));
+    ui->chkDispensa->setChecked(stored && row.cdDispensa != 0 && row.multa.isZero() && row.juros.isZero());
+    ui->txtMulta->setEnabled(!ui->chkDispensa->isChecked());
+    ui->txtJuros->setEnabled(!ui->chkDispensa->isChecked());
+    m_chargesTyped = row.pgtoInq.isValid();
+    m_chargesDate = m_realPgto[0]->text().trimmed();
+    m_late = {};
+    if (rent && row.pgtoInq.isValid()) {
+        LateCharges::Input in;
+        in.vencimento = row.vencimento;
+        in.pagamento = row.pgtoInq;
+        m_late = LateCharges::compute(m_rules, m_calendar, in);
+    }
+    ui->lblCapJuros->setText(LateCharges::jurosCaption(m_late.dias));
+    setChargesVisible(stored || m_late.atrasado);
+}
+
+void frmpagamento::setChargesVisible(bool on)
+{
+    ui->fraEncargos->setVisible(on);
 }
 
 void frmpagamento::ownerCaption()
@@ -514,8 +562,71 @@ void frmpagamento::setPeriodRents(const QDate& start, const QDate& end)
 
 // ---------------------------------------------------------------- recalculation
 
+void frmpagamento::lateCharges()
+{
+    const bool rent = !ui->optAlug_1->isChecked() && !ui->fraAluguel->isHidden();
+    if (!rent) {
+        setChargesVisible(false);
+        return;
+    }
+    const QString typed = m_realPgto[0]->text().trimmed();
+    if (typed != m_chargesDate) {
+        // A new payment date: the charges are computed afresh.
+        m_chargesDate = typed;
+        m_chargesTyped = false;
+        const bool was = m_loading;
+        m_loading = true;
+        ui->chkDispensa->setChecked(false);
+        ui->txtMulta->setEnabled(true);
+        ui->txtJuros->setEnabled(true);
+        m_loading = was;
+    }
+    LateCharges::Input in;
+    in.vencimento = dateOf(ui->txtprimpgto_0->isHidden() ? ui->lblVencimento_0->text() : ui->txtprimpgto_0->text());
+    in.pagamento = dateOf(typed);
+    in.aluguel = amountOf(ui->lblAluguel_0->text());
+    in.encargos = (amountOk(m_iptu[0]->text()) ? amountOf(m_iptu[0]->text()) : Money{})
+                + (amountOk(m_diversos[0]->text()) ? amountOf(m_diversos[0]->text()) : Money{});
+    in.taxaMulta = m_lease.taxaMulta;
+    in.taxaJurosLocacao = m_lease.taxaJuros;
+    m_late = LateCharges::compute(m_rules, m_calendar, in);
+    if (!m_chargesTyped) {
+        ui->txtMulta->setText(formatNumber(m_late.multa, kFmtBox));
+        ui->txtJuros->setText(formatNumber(m_late.juros, kFmtBox));
+    }
+    ui->lblCapJuros->setText(LateCharges::jurosCaption(m_late.dias));
+    const Money multa = amountOf(ui->txtMulta->text()), juros = amountOf(ui->txtJuros->text());
+    const LateCharges::Share prop = LateCharges::ownerShare(m_rules, multa, juros);
+    ui->lblMultaProp->setText(formatNumber(prop.multa, kFmtTotal));
+    ui->lblJurosProp->setText(formatNumber(prop.juros, kFmtTotal));
+    setChargesVisible(m_late.atrasado || !multa.isZero() || !juros.isZero());
+}
+
+void frmpagamento::onPgtoLeave()
+{
+    if (m_realPgto[0]->text().trimmed() != m_chargesDate)
+        recalc();
+}
+
+void frmpagamento::onDispensa(bool on)
+{
+    const bool was = m_loading;
+    m_loading = true;
+    if (on) {
+        ui->txtMulta->setText(formatNumber(Money{}, kFmtBox));
+        ui->txtJuros->setText(formatNumber(Money{}, kFmtBox));
+    }
+    ui->txtMulta->setEnabled(!on);
+    ui->txtJuros->setEnabled(!on);
+    m_loading = was;
+    // Taking the waiver back restores the computed amounts.
+    m_chargesTyped = on;
+    recalc();
+}
+
 void frmpagamento::recalc()
 {
+    lateCharges();
     RecalcIn in;
     in.mode = ui->optAlug_1->isChecked() ? 1 : 0;
     in.option = ui->optVal_1->isChecked() ? SemBonif : ui->optVal_2->isChecked() ? ComBonif : Espelho;
@@ -525,6 +636,10 @@ void frmpagamento::recalc()
     in.aluguelVisible = !ui->lblAluguel_0->isHidden() && !ui->fraAluguel->isHidden();
     in.lastComissao = m_c;
     in.lastComissaoBonif = m_cb;
+    if (!ui->fraEncargos->isHidden()) {
+        in.encargos = amountOf(ui->txtMulta->text()) + amountOf(ui->txtJuros->text());
+        in.encargosProp = amountOf(ui->lblMultaProp->text()) + amountOf(ui->lblJurosProp->text());
+    }
     for (int i = 0; i < 2; ++i) {
         // A box that does not read as an amount stays as typed; saving refuses it.
         for (QLineEdit* box : {m_iptu[i], m_diversos[i]}) {
@@ -589,6 +704,10 @@ bool frmpagamento::eventFilter(QObject* o, QEvent* e)
     }
     if (o == ui->txtFimPeriodo && e->type() == QEvent::FocusOut && !m_loading)
         onFimLeave();
+    if (o == ui->txtRealPgto_0 && e->type() == QEvent::FocusOut && !m_loading)
+        onPgtoLeave();
+    if ((o == ui->txtMulta || o == ui->txtJuros) && e->type() == QEvent::FocusOut && !m_loading)
+        recalc();
     return Screen::eventFilter(o, e);
 }
 
@@ -603,6 +722,19 @@ bool frmpagamento::checkAmounts()
                 box->setFocus(Qt::OtherFocusReason);
                 return false;
             }
+    if (!ui->fraEncargos->isHidden())
+        for (QLineEdit* box : {ui->txtMulta, ui->txtJuros}) {
+            if (!amountOk(box->text())) {
+                msgBox(kMsgValor, MsgIcon::Exclamation, MsgButtons::Ok);
+                box->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+            if (amountOf(box->text()) < Money{}) {
+                msgBox(kMsgEncargoNegativo, MsgIcon::Exclamation, MsgButtons::Ok);
+                box->setFocus(Qt::OtherFocusReason);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -629,6 +761,16 @@ PagtoWrite frmpagamento::readWrite() const
         w.inicio = dateOf(ui->lblInicioPeriodo->text());
         w.fim = dateOf(ui->txtFimPeriodo->text());
         w.codigo = ui->optVal_1->isChecked() ? SemBonif : ComBonif;
+        if (!ui->fraEncargos->isHidden()) {
+            w.multa = amountOf(ui->txtMulta->text());
+            w.juros = amountOf(ui->txtJuros->text());
+            w.multaProp = amountOf(ui->lblMultaProp->text());
+            w.jurosProp = amountOf(ui->lblJurosProp->text());
+            // Amounts other than the computed ones (a waiver among them) keep
+            // the code of the user who saved them.
+            if (w.multa != m_late.multa || w.juros != m_late.juros || ui->chkDispensa->isChecked())
+                w.cdDispensa = ctx().gCdUsuario;
+        }
     } else {
         w.codigo = Diversos;
     }
@@ -835,6 +977,13 @@ void frmpagamento::onImprime(int side)
     in.outros = amountOf(m_diversos[side]->text());
     in.totalText = (side == 0 ? ui->lblValorPago_0 : ui->lblValorPago_1)->text();
     in.mensagem = msg->toPlainText();
+    if (in.mode == 0 && !ui->fraEncargos->isHidden()) {
+        const Money prop = amountOf(ui->lblMultaProp->text()) + amountOf(ui->lblJurosProp->text());
+        in.multa = amountOf(side == 0 ? ui->txtMulta->text() : ui->lblMultaProp->text());
+        in.juros = amountOf(side == 0 ? ui->txtJuros->text() : ui->lblJurosProp->text());
+        in.diasJuros = m_late.dias;
+        in.encargosProp = prop;
+    }
     const ReciboRow row = buildRecibo(in);
     if (in.mode == 0) {
         m_c = row.comissao;

@@ -2,6 +2,7 @@
 // The payment screen: the rent instalments and other-charges rows of one
 // lease, what the tenant paid and what was passed on to the owner, new
 // other-charges rows, deletions, and the tenant receipt and owner statement.
+#include "charges/LateCharges.h"
 #include "payments/PagamentoCalc.h"
 #include "payments/PagamentoStore.h"
 #include "shell/Screen.h"
@@ -51,6 +52,12 @@ private:
     void diversosWithoutRow();
     void setPeriodRents(const QDate& start, const QDate& end);
     void recalc();
+    // Fine and interest of the rent row shown for the tenant's payment date.
+    void lateCharges();
+    void showStoredCharges(const Pagamento::PagtoRow& row);
+    void setChargesVisible(bool on);
+    void onPgtoLeave();
+    void onDispensa(bool on);
     void ownerCaption();
     void setButton(QPushButton* b, bool visible, bool enabled);
     int listPosOf(int sqPagto) const;
@@ -95,6 +102,13 @@ private:
     int m_sqPagto = 0;
     int m_cdPagto = 0;
     bool m_maximised = false;
+    // Late charges: the agency's rules, the calendar, the last computation
+    // and whether the amounts shown were typed (or read) rather than computed.
+    LateCharges::Settings m_rules;
+    Holidays::Calendar m_calendar;
+    LateCharges::Result m_late;
+    bool m_chargesTyped = false;
+    QString m_chargesDate; // tenant payment date the charges were set for
 };
 
 } // namespace zorva

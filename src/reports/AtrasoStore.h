@@ -1,11 +1,15 @@
 #pragma once
 // Rents in arrears: every row of the current terms of a lease, rent or other
 // charges, whose due date has passed without a tenant payment.
+#include "charges/LateCharges.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 #include "reports/ListGrid.h"
 
 #include <QDate>
+#include <QHash>
+#include <utility>
+#include <vector>
 
 namespace zorva {
 
@@ -18,20 +22,49 @@ public:
     static inline const QString kSortData = QStringLiteral("dt_Vencimento");
     static inline const QString kSortInquilino = QStringLiteral("nm_Cliente");
 
-    // Unpaid rows due before `today`, by due date.
-    static Sql sql(const QDate& today);
+    // Unpaid rows due before `today`, by due date; with `amounts`, also the
+    // charges each row owes (its version's rent and rates are read apart).
+    static Sql sql(const QDate& today, bool amounts = true);
 
-    bool load(Database& db, const QDate& today);
+    // Reads the rows and, with `amounts`, the late-charge rules that give
+    // what each row owes today.
+    bool load(Database& db, const QDate& today, bool amounts = true);
     int count() const { return m_rs.recordCount(); }
     // Re-sorts the rows read: "column direction" (stable).
     void sort(const QString& column, const QString& direction);
     // Property, due date, tenant, address, then hidden: tenant code, lease,
-    // row number, state code.
+    // row number, state code; then days late and the amount due today.
     ListGrid grid() const;
+    // What a row owes today: a rent instalment its full rent, its charges,
+    // fine and interest; an other-charges row its charges.
+    struct Due {
+        int dias = 0;
+        Money valor;
+    };
+    Due due(int record) const;
+    // The sum of what every row owes today.
+    Money total() const { return m_total; }
     QString error() const { return m_rs.error(); }
 
 private:
     RecordSet m_rs;
+    QDate m_today;
+    bool m_amounts = false;
+    LateCharges::Settings m_rules;
+    Holidays::Calendar m_calendar;
+    std::vector<Due> m_due; // by record, in the order read or sorted
+    // The rent and rates of each lease version.
+    struct Terms {
+        Money aluguel;
+        double multa = 0;
+        double juros = 0;
+    };
+    using TermsKey = std::pair<std::pair<int, int>, qint64>; // property, lease, version
+    QHash<TermsKey, Terms> m_terms;
+    static Sql termsSql();
+    static TermsKey termsKey(int cdImovel, int sqLocacao, const QDate& dtMovto);
+    Money m_total;
+    void computeDue();
 };
 
 } // namespace zorva

@@ -3,6 +3,7 @@
 #include "ui_frmAtraso.h"
 
 #include "common/Context.h"
+#include "common/Formats.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -52,6 +53,7 @@ void frmAtraso::load()
         msgBox(AtrasoStore::kMsgNenhum);
     }
     showListGrid(ui->grdImovel, m_store.grid());
+    ui->lblTotal->setText(formatNumber(m_store.total(), QStringLiteral("##,##0.00 ")));
 }
 
 void frmAtraso::sortBy(const QString& key, const QString& column)
@@ -84,7 +86,8 @@ void frmAtraso::onImprime()
     Shell::WaitCursor wait;
     std::unique_ptr<PagePrinter> printer = printerFactory().create();
     if (printer)
-        printStandardList(*printer, listParams(ListKind::RentsInArrears), *ui->grdImovel);
+        printStandardList(*printer, listParams(ListKind::RentsInArrears), *ui->grdImovel,
+                          formatNumber(m_store.total(), QStringLiteral("##,##0.00")));
 }
 
 void frmAtraso::showEvent(QShowEvent* e)

@@ -130,6 +130,9 @@ void MainWindow::buildMenus()
         ->setProperty("adminOnly", true);
     addEntry(cad, QStringLiteral("mnuCadPix"), QStringLiteral("Dados do Pi&x"), QKeySequence(), QStringLiteral("frmPix"),
              nullptr, false);
+    // The agency's rules for late payment, beside the other administrator's entry.
+    addEntry(cad, QStringLiteral("mnuCadEncargos"), QStringLiteral("&Encargos por atraso"), QKeySequence(),
+             QStringLiteral("frmEncargos"), nullptr, false);
     cad->addSeparator();
     addEntry(cad, QStringLiteral("mnuCadHistorico"), QStringLiteral("&Histórico"), QKeySequence(),
              QStringLiteral("frmConsHistLoc"), lookup(2), true);

@@ -362,7 +362,7 @@ void TestListLayout::arrearsBreaksWithHeaderOnly()
     QCOMPARE(t[2].y, t[1].y + 276);
     // Page 2: the header at its top in 10 points, then rows 35 to 69.
     const QList<PrintedText> p2 = log->textsOnPage(2);
-    QCOMPARE(p2[0].text, ListHeaders::A);
+    QCOMPARE(p2[0].text, ListHeaders::Atraso);
     QCOMPARE(p2[0].y, 0.0);
     QCOMPARE(p2[0].x, 900.0);
     QCOMPARE(p2[1].text, QStringLiteral("c1 r35"));

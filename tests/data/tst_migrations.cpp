@@ -28,12 +28,29 @@ const QString kFixture = QStringLiteral(ZORVA_SOURCE_DIR "/tests/data/fixtures/D
 // The tables of the earlier version, with their rows as text in key order.
 using Contents = QMap<QString, QStringList>;
 
-// The columns the earlier version had: all but the search copies.
+// Columns that later steps add to tables the earlier version had: the late
+// charges of the instalments, the lease's interest rate and the receipt's
+// late-charge lines.
+const QMap<QString, QStringList>& laterColumns()
+{
+    static const QMap<QString, QStringList> m = {
+        {QStringLiteral("ALUGUEL"), {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("vl_MultaProp"),
+                                     QStringLiteral("vl_JurosProp"), QStringLiteral("cd_UsuarioDispensa")}},
+        {QStringLiteral("MOV_LOCACAO"), {QStringLiteral("tx_Juros")}},
+        {QStringLiteral("RPT_RECIBOINQUILINO"), {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}}};
+    return m;
+}
+
+// Tables that later steps create.
+const QStringList kLaterTables = {QStringLiteral("VERSAO_ESQUEMA"), QStringLiteral("CONFIGURACAO"), QStringLiteral("FERIADO")};
+
+// The columns the earlier version had: all but the search copies and the
+// columns of later steps.
 QStringList earlierColumns(const TableDef& t)
 {
     QStringList out;
     for (const ColumnDef& c : t.columns)
-        if (!c.bytewise)
+        if (!c.bytewise && !laterColumns().value(t.name).contains(c.name))
             out << c.name;
     return out;
 }
@@ -43,7 +60,7 @@ const QStringList& earlierTables()
     static const QStringList names = [] {
         QStringList out;
         for (const TableDef& t : Schema::tables())
-            if (t.name != QLatin1String("VERSAO_ESQUEMA") && t.name != QLatin1String("CONFIGURACAO"))
+            if (!kLaterTables.contains(t.name))
                 out << t.name;
         return out;
     }();
@@ -160,7 +177,12 @@ class TestMigrations : public QObject {
             QFile::remove(t.path);
             return QFile::rename(copy, t.path) && t.db.open(t.path).ok();
         }
-        QStringList drops = {QStringLiteral("DROP TABLE VERSAO_ESQUEMA"), QStringLiteral("DROP TABLE CONFIGURACAO")};
+        QStringList drops;
+        for (const QString& name : kLaterTables)
+            drops << QStringLiteral("DROP TABLE ") + name;
+        for (auto it = laterColumns().cbegin(); it != laterColumns().cend(); ++it)
+            for (const QString& c : it.value())
+                drops << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(it.key(), c);
         for (const QString& name : worklistIndexes())
             drops << QStringLiteral("DROP INDEX ") + name;
         drops << QStringLiteral("DROP INDEX ix_cliente_nm_cliente_cd_cliente")
@@ -266,6 +288,36 @@ private slots:
         // Opening it again changes nothing.
         QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
         QCOMPARE(t.count(QStringLiteral("VERSAO_ESQUEMA")), 1);
+    }
+
+    void earlierRowsReadNoLateCharges()
+    {
+        test::TempDb t;
+        Contents before;
+        QVERIFY(earlierDatabase(t, &before));
+        for (auto it = laterColumns().cbegin(); it != laterColumns().cend(); ++it)
+            for (const QString& c : it.value())
+                QVERIFY2(!Migrations::columnExists(t.db, it.key(), c), qPrintable(c));
+        QVERIFY(!Migrations::tableExists(t.db, QStringLiteral("FERIADO")));
+        const int instalments = before.value(QStringLiteral("ALUGUEL")).size();
+        const int versions = before.value(QStringLiteral("MOV_LOCACAO")).size();
+        QVERIFY(instalments > 10);
+
+        QString why;
+        QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
+        QCOMPARE(contents(t.db), before);
+        // Every row already there reads no fine, no interest, no waiver and
+        // the agency's interest rate.
+        QCOMPARE(t.count(QStringLiteral("ALUGUEL"), Sql("vl_Multa = 0 AND vl_Juros = 0 AND vl_MultaProp = 0 AND "
+                                                        "vl_JurosProp = 0 AND cd_UsuarioDispensa = 0")),
+                 instalments);
+        QCOMPARE(t.count(QStringLiteral("MOV_LOCACAO"), Sql("tx_Juros = 0")), versions);
+        QCOMPARE(t.count(QStringLiteral("FERIADO")), 0);
+        // A row written afterwards without them reads 0 too.
+        QVERIFY(t.db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto) VALUES (99999, 1, 1)")));
+        QCOMPARE(t.db.scalar(Sql("SELECT vl_Multa + vl_Juros FROM ALUGUEL WHERE cd_Imovel = 99999")).toDouble(), 0.0);
+        QVERIFY(t.db.exec(Sql("INSERT INTO FERIADO (nu_Dia, nu_Mes, nu_Ano, de_Feriado) VALUES (23, 3, 0, ?)",
+                              {QStringLiteral("Aniversário da cidade")})));
     }
 
     void rowWrittenByAnotherToolIsFound()

@@ -39,11 +39,11 @@ const QList<QPair<QString, QString>> kExpected = {
     {"FOTO", "cd_imovelfoto cd_imovel foto"},
     {"LOCACAO", "cd_Imovel sq_Locacao dt_Locacao cd_Inquilino cd_Prop dt_Desocup"},
     {"MOV_LOCACAO", "cd_Imovel sq_Locacao dt_Movto cd_Fiador vl_Locacao vl_Imovel tx_Bonificacao vl_Caucao tx_Atraso "
-                    "tx_Rescisao dt_DiaPagto op_Compet dt_Termino de_Garantia"},
+                    "tx_Rescisao dt_DiaPagto op_Compet dt_Termino de_Garantia tx_Juros"},
     {"ALUGUEL", "cd_Imovel sq_Locacao sq_Pagto dt_Movto dt_Vencimento cd_Pagtoinq cd_Pagtoprop dt_DataPgtoRealInq "
                 "dt_DataPgtoRealProp dt_InicioPeriodo dt_FimPeriodo vl_aluguelInq vl_aluguelprop tx_Comissao "
                 "vl_Adminprop vl_Admininq vl_Iptuinq vl_Iptu_prop vl_Diversoinq vl_Diversoprop de_Mensageminq "
-                "de_Mensagemprop"},
+                "de_Mensagemprop vl_Multa vl_Juros vl_MultaProp vl_JurosProp cd_UsuarioDispensa"},
     {"RES_TEMPORADA", "sq_LocTemp cd_Imovel dt_Inicio dt_Fim st_Movto cd_Cliente nm_Cliente nu_Fone dt_Movto tp_Diaria "
                       "qt_Dias vl_Diaria vl_Total"},
     {"VENDAS", "cd_imovel dt_venda cd_proprietario cd_comprador cd_fiador cd_corretor vl_venda de_obs"},
@@ -54,12 +54,13 @@ const QList<QPair<QString, QString>> kExpected = {
     {"RPT_RECIBOINQUILINO", "nu_Recibo cd_Imovel dt_Vencimento nm_Inq de_LogImv nm_Locador de_CgcLocador "
                             "vl_Administracao vl_Iptu vl_Diversos vl_Pago de_Periodo de_Referente vl_Aluguel "
                             "vl_AlugcomBonif vl_PagocomBonif vl_PagosemBonif de_VlPago de_Obs1 de_Obs2 de_Obs3 "
-                            "de_Obs4 de_Obs5 de_Obs6 de_Obs7"},
+                            "de_Obs4 de_Obs5 de_Obs6 de_Obs7 vl_Multa vl_Juros de_Juros"},
     {"RPT_IRPF", "nm_Cabeçalho end_Cabeçalho cgc_Cabeçalho cid_Cabeçalho comp_Cabeçalho creci_Cabeçalho nm_Cliente "
                  "cd_Cic dt_Ano nm_Inq cd_CicInq de_Log cd_Bairro dt_Pgto vl_Pgto vl_Admin"},
     {"ATRASO", "cd_Imovel cd_Inquilino sq_Locacao dt_PgtoAtraso"},
     {"VERSAO_ESQUEMA", "nu_Versao"},
     {"CONFIGURACAO", "de_Chave de_Valor"},
+    {"FERIADO", "nu_Dia nu_Mes nu_Ano de_Feriado"},
 };
 
 QStringList columnsOf(Database& db, const QString& table)

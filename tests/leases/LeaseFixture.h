@@ -71,6 +71,7 @@ inline LeaseForm activeForm(const LeaseView& v)
     f.caucao = v.caucao;
     f.multaAtraso = v.multaAtraso;
     f.multaResc = v.multaResc;
+    f.jurosAtraso = v.jurosAtraso;
     f.dtContrato = v.dtContrato;
     f.dtTermino = v.dtTermino;
     f.diaPgto = v.diaPgto;

@@ -293,6 +293,10 @@ void TstFrmLocacao::activeLeaseChangedOnALaterDay()
     QCOMPARE(text(w, "txtCaucao"), QStringLiteral("1.000,00"));
     QCOMPARE(text(w, "txtMultaAtraso"), QStringLiteral("10,00"));
     QCOMPARE(text(w, "txtDiaPgto"), QStringLiteral("10"));
+    // No interest rate of its own: the agency's applies.
+    QCOMPARE(text(w, "txtJurosAtraso"), QString());
+    typeIn(w, "txtJurosAtraso", QStringLiteral("1,5"));
+    QCOMPARE(text(w, "txtJurosAtraso"), QStringLiteral("1,50"));
 
     // A new rent, typed and left: the contractual rent follows.
     typeIn(w, "txtvalorimov", QStringLiteral("990"));
@@ -313,6 +317,7 @@ void TstFrmLocacao::activeLeaseChangedOnALaterDay()
     RecordSet m = f.db().query(Sql("SELECT * FROM MOV_LOCACAO WHERE dt_Movto = ?", {kToday}));
     QCOMPARE(m.money("vl_Locacao"), Money::fromInt(1100));
     QCOMPARE(m.money("vl_Imovel"), Money::fromInt(990));
+    QCOMPARE(m.value("tx_Juros").toDouble(), 1.5);
     // The property's rent and its history follow the version.
     QCOMPARE(f.db().query(Sql("SELECT vl_Imovel FROM IMOVEL WHERE cd_Imovel = 1")).money("vl_Imovel"), Money::fromInt(990));
     QCOMPARE(f.t.count("VALOR_IMOVEL", Sql("cd_Imovel = 1 AND dt_Atual = ?", {kToday})), 1);

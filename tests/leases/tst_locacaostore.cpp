@@ -161,6 +161,10 @@ void TstLocacaoStore::checksInOrder_data()
     QTest::newRow("deposit abc") << "deposit=abc" << LocacaoStore::kMsgCaucao << "txtCaucao";
     QTest::newRow("late fine abc") << "late=abc" << LocacaoStore::kMsgMultaAtraso << "txtMultaAtraso";
     QTest::newRow("end fine 1,2,3") << "endfine=1,2,3" << LocacaoStore::kMsgMultaResc << "txtMultaResc";
+    QTest::newRow("late interest abc") << "interest=abc" << LocacaoStore::kMsgJurosAtraso << "txtJurosAtraso";
+    QTest::newRow("late interest 120") << "interest=120" << LocacaoStore::kMsgJurosAtraso << "txtJurosAtraso";
+    QTest::newRow("late interest -1") << "interest=-1" << LocacaoStore::kMsgJurosAtraso << "txtJurosAtraso";
+    QTest::newRow("late interest 1,5 passes") << "interest=1,5" << QString() << "";
     QTest::newRow("deposit 1.500,00 passes") << "deposit=1.500,00" << QString() << "";
     QTest::newRow("no guarantor passes") << "guarantor=0" << QString() << "";
     QTest::newRow("seguinte with day 5 passes") << "day=5|seguinte" << QString() << "";
@@ -186,6 +190,7 @@ void TstLocacaoStore::checksInOrder()
         else if (key == QLatin1String("deposit")) form.caucao = value;
         else if (key == QLatin1String("late")) form.multaAtraso = value;
         else if (key == QLatin1String("endfine")) form.multaResc = value;
+        else if (key == QLatin1String("interest")) form.jurosAtraso = value;
         else if (key == QLatin1String("guarantee")) form.garantia = value;
         else if (key == QLatin1String("seguinte")) form.compet = false;
     }
@@ -544,8 +549,12 @@ void TstLocacaoStore::loadActiveShowsTheTermsInForce()
     form.caucao = QStringLiteral("2.700,00");
     form.diaPgto = QStringLiteral("5");
     form.compet = false;
+    form.jurosAtraso = QStringLiteral("1,5");
     QCOMPARE(saveOk(f.db(), form, d("02/03/1999")).outcome, SaveOutcome::Saved);
     const LeaseView v = LocacaoStore::loadActive(f.db(), 1, kToday);
+    // The lease's own interest rate on late payment.
+    QCOMPARE(v.jurosAtraso, QStringLiteral("1,50"));
+    QCOMPARE(f.db().scalar(Sql("SELECT tx_Juros FROM MOV_LOCACAO WHERE cd_Imovel = 1")).toDouble(), 1.5);
     QVERIFY(v.messages.isEmpty());
     QVERIFY(v.leaseFound && v.versionFound);
     QCOMPARE(v.sqLocacao, 1);

@@ -10,12 +10,14 @@
 #include "common/Extenso.h"
 #include "common/Formats.h"
 #include "common/ReportEngine.h"
+#include "data/SharedSettings.h"
 #include "payments/PagamentoStore.h"
 #include "payments/frmpagamento.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -158,6 +160,8 @@ private slots:
     void showsStoredPaymentAndOldVersionNeverListed();
     void tenantPaymentThenPassedOn_data();
     void tenantPaymentThenPassedOn();
+    void latePaymentFineAndInterest_data();
+    void latePaymentFineAndInterest();
     void checksInOrder_data();
     void checksInOrder();
     void periodEndEqualToStartAndShortPeriod();
@@ -238,6 +242,113 @@ void TstFrmPagamento::showsStoredPaymentAndOldVersionNeverListed()
     QCOMPARE(f.text("lblBonif_0"), QStringLiteral("1.320,00 "));
     // Showing does not write.
     QCOMPARE(f.t.count(QStringLiteral("ALUGUEL"), Sql("dt_DataPgtoRealInq IS NOT NULL")), 3);
+}
+
+void TstFrmPagamento::latePaymentFineAndInterest_data()
+{
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("percentual");
+    QTest::addColumn<QString>("multaProp");
+    QTest::addColumn<QString>("jurosProp");
+    QTest::addColumn<QString>("comissao");
+    QTest::addColumn<QString>("ownerTotal");
+    // Rent 1.000,00, fine 10 %, interest 1 % a month, 15 days: 100,00 + 5,00.
+    QTest::newRow("all to the owner") << "proprietario" << "" << "100,00 " << "5,00 " << "110,50 " << "994,50 ";
+    QTest::newRow("all to the agency") << "imobiliaria" << "" << "0,00 " << "0,00 " << "100,00 " << "900,00 ";
+    QTest::newRow("30 % to the agency") << "percentual" << "30" << "70,00 " << "3,50 " << "107,35 " << "966,15 ";
+}
+
+// Instalment 6 is due on Sunday 15/11/2026, a national holiday too: paid on
+// Monday 16/11 it is on time; paid on 30/11 it bears the fine and 15 days of
+// interest from the original due date, shown apart, added to the tenant's
+// total, changed, waived and stored in their own columns.
+void TstFrmPagamento::latePaymentFineAndInterest()
+{
+    QFETCH(QString, destino);
+    QFETCH(QString, percentual);
+    QFETCH(QString, multaProp);
+    QFETCH(QString, jurosProp);
+    QFETCH(QString, comissao);
+    QFETCH(QString, ownerTotal);
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.t.db.exec(Sql("UPDATE MOV_LOCACAO SET tx_Atraso = 10 WHERE cd_Imovel = 2")));
+    QString why;
+    QVERIFY2(SharedSettings::setValues(f.t.db, {{QStringLiteral("encargos.destino"), destino},
+                                                {QStringLiteral("encargos.percentual_imobiliaria"), percentual}},
+                                       &why),
+             qPrintable(why));
+    QVERIFY(f.open());
+    f.clickEntry(2);
+    QCOMPARE(f.s->currentSqPagto(), 6);
+    QVERIFY(!f.shown("fraEncargos"));
+
+    f.type("txtRealPgto_0", QStringLiteral("16/11/2026"));
+    f.click("optVal_1");
+    QVERIFY(!f.shown("fraEncargos"));
+    QCOMPARE(f.text("lblValorPago_0"), QStringLiteral("1.000,00 "));
+
+    f.type("txtRealPgto_0", QStringLiteral("30/11/2026"));
+    f.click("optVal_2");
+    f.click("optVal_1");
+    QVERIFY(f.shown("fraEncargos"));
+    QCOMPARE(f.text("txtMulta"), QStringLiteral("100,00"));
+    QCOMPARE(f.text("txtJuros"), QStringLiteral("5,00"));
+    QCOMPARE(f.text("lblCapJuros"), QStringLiteral("Juros (15 dias)"));
+    QCOMPARE(f.text("lblMultaProp"), multaProp);
+    QCOMPARE(f.text("lblJurosProp"), jurosProp);
+    QCOMPARE(f.text("lblValorPago_0"), QStringLiteral("1.105,00 "));
+    QCOMPARE(f.text("lblcomissao"), comissao);
+    QCOMPARE(f.text("lblValorPago_1"), ownerTotal);
+
+    // The receipt prints them on their own lines.
+    {
+        Printed printed;
+        f.click("cmdImprime_0");
+        QCOMPARE(printed.html.size(), 1);
+        QVERIFY(printed.html[0].contains(QStringLiteral("Multa por atraso")));
+        QVERIFY(printed.html[0].contains(QStringLiteral("Juros (15 dias)")));
+        QVERIFY(printed.html[0].contains(QStringLiteral("R$ 100,00")));
+        QVERIFY(printed.html[0].contains(QStringLiteral("R$ 5,00")));
+    }
+
+    f.click("cmdAlterar");
+    QCOMPARE(f.seams.messages.texts(), QStringList{"alteração ok"});
+    QCOMPARE(f.money(6, "vl_Multa"), Money::fromInt(100));
+    QCOMPARE(f.money(6, "vl_Juros"), Money::fromInt(5));
+    QCOMPARE(formatNumber(f.money(6, "vl_MultaProp"), QStringLiteral("##,##0.00 ")), multaProp);
+    QCOMPARE(formatNumber(f.money(6, "vl_JurosProp"), QStringLiteral("##,##0.00 ")), jurosProp);
+    QCOMPARE(f.money(6, "vl_Diversoinq"), Money{});
+    QCOMPARE(f.money(6, "vl_aluguelInq"), Money::fromInt(1105));
+    QCOMPARE(formatNumber(f.money(6, "vl_Adminprop"), QStringLiteral("##,##0.00 ")), comissao);
+    QCOMPARE(f.col(6, "cd_UsuarioDispensa").toInt(), 0);
+    // Shown again as stored.
+    QCOMPARE(f.s->currentSqPagto(), 6);
+    QVERIFY(f.shown("fraEncargos"));
+    QCOMPARE(f.text("txtMulta"), QStringLiteral("100,00"));
+
+    // A changed fine, then a waiver: stored as zero with the user's code.
+    f.type("txtMulta", QStringLiteral("50"));
+    f.get<QLineEdit>("txtJuros")->setFocus(Qt::TabFocusReason);
+    flushEvents();
+    QCOMPARE(f.text("lblValorPago_0"), QStringLiteral("1.055,00 "));
+    f.click("chkDispensa");
+    QCOMPARE(f.text("txtMulta"), QStringLiteral("0,00"));
+    QCOMPARE(f.text("txtJuros"), QStringLiteral("0,00"));
+    QVERIFY(!f.enabled("txtMulta"));
+    QCOMPARE(f.text("lblValorPago_0"), QStringLiteral("1.000,00 "));
+    f.seams.messages.clear();
+    f.click("cmdAlterar");
+    QCOMPARE(f.seams.messages.texts(), QStringList{"alteração ok"});
+    QCOMPARE(f.money(6, "vl_Multa"), Money{});
+    QCOMPARE(f.money(6, "vl_Juros"), Money{});
+    QCOMPARE(f.money(6, "vl_aluguelInq"), Money::fromInt(1000));
+    QCOMPARE(f.col(6, "cd_UsuarioDispensa").toInt(), 1);
+    QVERIFY(f.shown("fraEncargos"));
+    QVERIFY(f.get<QCheckBox>("chkDispensa")->isChecked());
+    // A payment on time stores no charge and no waiver.
+    QCOMPARE(f.col(4, "cd_UsuarioDispensa").toInt(), 0);
+    QCOMPARE(f.money(4, "vl_Multa"), Money{});
 }
 
 void TstFrmPagamento::tenantPaymentThenPassedOn_data()

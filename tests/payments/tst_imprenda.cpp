@@ -142,6 +142,12 @@ void TstImpRenda::amounts_data()
     QTest::newRow("rate 0") << true << QVariantList{QVariant(), 0, 1000, 30, 20} << 950.0 << 0.0;
     QTest::newRow("no rate") << true << QVariantList{55, QVariant(), 1000, 0, 0} << 1000.0 << 0.0;
     QTest::newRow("kept to the cent") << true << QVariantList{66.67, 7, 0, 0, 0} << 885.76 << 66.67;
+    // Paid late: rent 1.000,00 with fine 100,00 and interest 5,00 passed on;
+    // the commission is taken on the owner's share too, which is income.
+    QTest::newRow("owner's share of late charges") << true << QVariantList{110.5, 10, 994.5, 0, 0} << 994.5 << 110.5;
+    QTest::newRow("30 % of late charges to the agency")
+        << true << QVariantList{107.35, 10, 966.15, 0, 0} << 966.15 << 107.35;
+    QTest::newRow("late charges, rate 0") << true << QVariantList{QVariant(), 0, 1105, 0, 0} << 1105.0 << 0.0;
     // Tenant: paid, IPTU, other.
     QTest::newRow("tenant 1.050,00 with IPTU 50,00") << false << QVariantList{1050, 50, 0} << 1000.0 << 0.0;
     QTest::newRow("tenant with other charges") << false << QVariantList{1200, 0, 125.5} << 1074.5 << 0.0;

@@ -87,6 +87,7 @@ private slots:
     void missingLease();
     void listsOnlyVersionInForce();
     void saveRowWritesBothSides();
+    void lateChargesStoredApartAndWaiverKeepsTheUser();
     void anotherWorkstationChangedTheRow();
     void consultaWritesNothing();
     void failedSaveLeavesRow();
@@ -154,6 +155,50 @@ void TstPagamentoStore::listsOnlyVersionInForce()
     QVERIFY(Store::versionRents(f.t.db, f.lease, D(15, 6, 2026), &full, &reduced));
     QCOMPARE(full, Money::fromInt(800));
     QCOMPARE(reduced, Money::fromInt(720));
+}
+
+// Fine and interest travel in their own columns, never in "other charges";
+// a waiver is stored as zero with the user's code, which tells it from a
+// payment that was not late; the lease's own interest rate is read with it.
+void TstPagamentoStore::lateChargesStoredApartAndWaiverKeepsTheUser()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.t.db.exec(Sql("UPDATE MOV_LOCACAO SET tx_Atraso = 10, tx_Juros = 2 WHERE cd_Imovel = 2 AND dt_Movto = ?",
+                            {D(1, 9, 2026)})));
+    const auto l = Store::loadLease(f.t.db, 2, 1);
+    QVERIFY(l);
+    QCOMPARE(l->taxaMulta, 10.0);
+    QCOMPARE(l->taxaJuros, 2.0);
+
+    // Instalment 6, due 15/11/2026, paid 30/11/2026 with fine and interest.
+    PagtoWrite w = payment(SemBonif, 1105, D(30, 11, 2026));
+    w.multa = Money::fromInt(100);
+    w.juros = Money::fromInt(5);
+    w.multaProp = Money::fromInt(70);
+    w.jurosProp = Money::fromDouble(3.5);
+    QCOMPARE(Store::saveRow(f.t.db, *l, f.row(6), w), Result::Ok);
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_Multa")), Money::fromInt(100));
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_Juros")), Money::fromInt(5));
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_MultaProp")), Money::fromInt(70));
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_JurosProp")), Money::fromDouble(3.5));
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_Diversoinq")), Money{});
+    QCOMPARE(f.col(6, "cd_UsuarioDispensa").toInt(), 0);
+    const PagtoRow back = f.row(6);
+    QCOMPARE(back.multa, Money::fromInt(100));
+    QCOMPARE(back.jurosProp, Money::fromDouble(3.5));
+
+    // The same payment waived: zero, with the code of the user who saved it.
+    PagtoWrite waived = payment(SemBonif, 1000, D(30, 11, 2026));
+    waived.cdDispensa = 3;
+    QCOMPARE(Store::saveRow(f.t.db, *l, back, waived), Result::Ok);
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_Multa")), Money{});
+    QCOMPARE(Money::fromVariant(f.col(6, "vl_Juros")), Money{});
+    QCOMPARE(f.col(6, "cd_UsuarioDispensa").toInt(), 3);
+    QCOMPARE(f.row(6).cdDispensa, 3);
+    // Rows never touched read no charges and no waiver.
+    QCOMPARE(f.row(7).multa, Money{});
+    QCOMPARE(f.row(7).cdDispensa, 0);
 }
 
 void TstPagamentoStore::saveRowWritesBothSides()

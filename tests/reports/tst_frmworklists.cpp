@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLabel>
 #include <QtTest>
 
 using namespace zorva;
@@ -210,6 +211,12 @@ void TstFrmWorkLists::arrearsSortsPrintsAndOpensPaymentScreen()
     GridWidget* g = w->grid();
     QCOMPARE(column(g, 1), (QStringList{"20/10/2026", "10/11/2026", "01/12/2026"}));
     QCOMPARE(g->rows(), 4);
+    // Days late and what each row owes today (rent 1.000,00, fine 10 %,
+    // interest 1 % a month), and their total.
+    QCOMPARE(g->text(0, 8), QStringLiteral("Dias"));
+    QCOMPARE(column(g, 8), (QStringList{"53", "32", "11"}));
+    QCOMPARE(column(g, 9), (QStringList{"1.117,67", "1.110,67", "0,00"}));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), QStringLiteral("2.228,34 "));
     click(w, "SSCommand1");
     click(w, "SSCommand1");
     QCOMPARE(column(g, 1), (QStringList{"01/12/2026", "10/11/2026", "20/10/2026"}));
@@ -221,6 +228,8 @@ void TstFrmWorkLists::arrearsSortsPrintsAndOpensPaymentScreen()
     QStringList texts = printed(app);
     QVERIFY(texts.contains(QStringLiteral("ALUGUÉIS EM ATRASO")));
     QCOMPARE(texts.filter(QStringLiteral("/2026")).size(), 3);
+    QVERIFY(texts.contains(QStringLiteral("1.117,67")));
+    QVERIFY(texts.contains(QStringLiteral("TOTAL R$ 2.228,34")));
 
     // The other-charges row opens in the payment screen with its row preselected.
     selectRow(g, 1);

@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 #include "WorkListFixture.h"
 
+#include "common/Formats.h"
+#include "common/ListLayout.h"
 #include "common/PagePrinter.h"
+#include "data/SharedSettings.h"
 #include "reports/AtrasoStore.h"
 #include "reports/PgtoNaoRepasStore.h"
 #include "reports/PgtoPeriodoStore.h"
@@ -42,6 +45,7 @@ private slots:
     void arrearsTakesUnpaidRowsOfCurrentTerms();
     void arrearsSorts();
     void arrearsPrintsWithoutFooter();
+    void arrearsAmountsDueToday();
     void periodCheck_data();
     void periodCheck();
     void paymentsReceivedByKind_data();
@@ -238,6 +242,52 @@ void TstWorkLists::arrearsSorts()
     // Equal names keep the order they had.
     QCOMPARE(column(s.grid(), 2), (QStringList{"", "Bento Alves", "Carla Dias", "Carla Dias"}));
     QCOMPARE(column(s.grid(), 1).mid(2), (QStringList{"11/12/2026", "01/12/2026"}));
+}
+
+// Each row's days late and what it owes today: the rent with its fine (10 %)
+// and interest (1 % a month from the due date), other charges as they are;
+// a due date on a weekend or holiday moves on before the row counts as late.
+void TstWorkLists::arrearsAmountsDueToday()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    seedArrears(t.db);
+    AtrasoStore s;
+    QVERIFY(s.load(t.db, d(2026, 12, 12)));
+    ListGrid g = s.grid();
+    QCOMPARE(g.titles().value(8), QStringLiteral("Dias"));
+    QCOMPARE(g.titles().value(9), QStringLiteral("Devido hoje"));
+    QCOMPARE(column(g, 1), (QStringList{"10/05/2026", "10/10/2026", "01/12/2026", "11/12/2026"}));
+    QCOMPARE(column(g, 8), (QStringList{"216", "63", "11", "1"}));
+    // 1.000,00 + 100,00 + 216 days (72,00); + 63 days (21,00); other charges
+    // of nothing; + 1 day (0,33).
+    QCOMPARE(column(g, 9), (QStringList{"1.172,00", "1.121,00", "0,00", "1.100,33"}));
+    QCOMPARE(s.total(), Money::fromDouble(3393.33));
+    // Sorting keeps each row's amount with it.
+    s.sort(AtrasoStore::kSortData, QStringLiteral("desc"));
+    QCOMPARE(column(s.grid(), 9), (QStringList{"1.100,33", "0,00", "1.121,00", "1.172,00"}));
+    QCOMPARE(s.total(), Money::fromDouble(3393.33));
+
+    // Printed on the row's own line, with the total.
+    RecordingPagePrinter p;
+    QCOMPARE(printStandardList(p, listParams(ListKind::RentsInArrears), s.grid(),
+                               formatNumber(s.total(), QStringLiteral("##,##0.00"))),
+             4);
+    const auto row = p.log()->find(QStringLiteral("1.121,00"));
+    QVERIFY(row);
+    QCOMPARE(row->y, p.log()->find(QStringLiteral("10/10/2026"))->y);
+    QVERIFY(p.log()->strings().contains(QStringLiteral("TOTAL R$ 3.393,33")));
+    QVERIFY(p.log()->strings().contains(ListHeaders::Atraso));
+
+    // Five grace days: yesterday's instalment is not late yet; the
+    // rates of a lease version of its own apply.
+    QString why;
+    QVERIFY2(SharedSettings::setValues(t.db, {{QStringLiteral("encargos.carencia"), QStringLiteral("5")}}, &why),
+             qPrintable(why));
+    QVERIFY(t.db.exec(Sql("UPDATE MOV_LOCACAO SET tx_Juros = 2 WHERE cd_Imovel = 4")));
+    QVERIFY(s.load(t.db, d(2026, 12, 12)));
+    QCOMPARE(column(s.grid(), 9), (QStringList{"1.172,00", "1.142,00", "0,00", "1.000,00"}));
 }
 
 void TstWorkLists::arrearsPrintsWithoutFooter()

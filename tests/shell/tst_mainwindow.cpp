@@ -71,6 +71,7 @@ PROBE_SCREEN(frmCliente)
 PROBE_SCREEN(frmImovel)
 PROBE_SCREEN(frmCorretores)
 PROBE_SCREEN(frmPix)
+PROBE_SCREEN(frmEncargos)
 PROBE_SCREEN(frmConsHistLoc)
 PROBE_SCREEN(frmConsCliente)
 PROBE_SCREEN(frmConsInteressado)
@@ -259,6 +260,7 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  &Usuário [mnuCadUsuario]"),
         QStringLiteral("  Dados da imo&biliária [mnuCadImobiliaria]"),
         QStringLiteral("  Dados do Pi&x [mnuCadPix]"),
+        QStringLiteral("  &Encargos por atraso [mnuCadEncargos]"),
         QStringLiteral("  ---"),
         QStringLiteral("  &Histórico [mnuCadHistorico]"),
         QStringLiteral("C&onsultas [mnuConsultas]"),
@@ -400,6 +402,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Cadastro Imóveis") << "mnuCadImoveis" << "frmImovel" << "tp=6 codes hourglass";
     QTest::newRow("Cadastro Usuário") << "mnuCadUsuario" << "frmCorretores" << "";
     QTest::newRow("Cadastro Dados do Pix") << "mnuCadPix" << "frmPix" << "";
+    QTest::newRow("Cadastro Encargos") << "mnuCadEncargos" << "frmEncargos" << "";
     QTest::newRow("Cadastro Histórico") << "mnuCadHistorico" << "frmConsHistLoc" << "tp=2 codes hourglass";
     QTest::newRow("Consultas Proprietários") << "mnuConsProprietarios" << "frmConsCliente" << "tp=1 codes hourglass";
     QTest::newRow("Consultas Inquilinos") << "mnuConsInquilinos" << "frmConsCliente" << "tp=2 codes hourglass";
