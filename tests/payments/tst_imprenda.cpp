@@ -128,6 +128,7 @@ private slots:
     void nothingMarkedLeavesTableEmpty();
     void screenBuildsAndPreviews();
     void screenWithoutClients();
+    void mouseChoosesClient();
 };
 
 void TstImpRenda::amounts_data()
@@ -378,6 +379,69 @@ void TstImpRenda::screenWithoutClients()
     QTest::mouseClick(w->findChild<QRadioButton*>(QStringLiteral("OpInq")), Qt::LeftButton);
     QCOMPARE(seams.messages.last(), QStringLiteral("Nenhum cliente inquilino foi encontrado"));
     QVERIFY(!w->findChild<QGroupBox*>(QStringLiteral("Frame3D1"))->isEnabled());
+}
+
+// A client chosen with the pointer fills "período" as one chosen with the
+// keys does: the click lands where the name is drawn, nothing made current
+// first, so that the press (current row) and the selection come apart.
+void TstImpRenda::mouseChoosesClient()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    seed(t.db);
+    // Caio owns a leased property on which nothing was ever paid.
+    QVERIFY(addClient(t.db, 3, "Caio Nunes", "222.333.444-55"));
+    QVERIFY(addProperty(t.db, 4, "Rua Esteves Júnior", "40", 3));
+    QVERIFY(addLease(t.db, 4, 1, d(2025, 7, 1), 12, 3));
+    ScreenCloser closer({"frmImpRenda"});
+    MainWindow main(false);
+    main.resize(1200, 800);
+    main.show();
+    ctx().gCdUsuario = 1;
+    main.setBusinessMenusEnabled(true);
+    main.action(QStringLiteral("mnuRecImpostoRenda"))->trigger();
+    auto* w = qobject_cast<frmImpRenda*>(Shell::find(QStringLiteral("frmImpRenda")));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* list = w->findChild<QListView*>(QStringLiteral("List1"));
+    auto* periodo = w->findChild<QComboBox*>(QStringLiteral("cboPeriodo"));
+    auto* fraPeriodo = w->findChild<QGroupBox*>(QStringLiteral("Frame3D1"));
+    QCOMPARE(w->clients()->texts(), (QStringList{"Ana Souza", "Bruno Lima", "Caio Nunes"}));
+
+    const auto clickName = [&](int row) {
+        const QRect r = list->visualRect(w->clients()->index(row));
+        QVERIFY(r.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCOMPARE(w->selectedClientRow(), row);
+    };
+    const auto years = [&] {
+        QStringList out;
+        for (int i = 0; i < periodo->count(); ++i)
+            out << periodo->itemText(i);
+        return out;
+    };
+
+    // One year.
+    clickName(1);
+    QVERIFY(fraPeriodo->isEnabled());
+    QCOMPARE(years(), QStringList{"2025"});
+    // None: the period stays empty and disabled.
+    clickName(2);
+    QVERIFY(!fraPeriodo->isEnabled());
+    QCOMPARE(periodo->count(), 0);
+    // Several years.
+    clickName(0);
+    QVERIFY(fraPeriodo->isEnabled());
+    QCOMPARE(years(), (QStringList{"2024", "2025"}));
+    // Back to one, from a client that had several.
+    clickName(1);
+    QCOMPARE(years(), QStringList{"2025"});
+    // And the statement can be made for the client clicked.
+    clickName(0);
+    periodo->setCurrentIndex(1);
+    QVERIFY(w->findChild<QGroupBox*>(QStringLiteral("Frame3D3"))->isEnabled());
+    QCOMPARE(w->grid()->text(0, 2), QStringLiteral("Rua Bocaiúva  20 "));
 }
 
 QTEST_MAIN(TstImpRenda)
