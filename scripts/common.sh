@@ -8,7 +8,8 @@ export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libsodium-dev libsqlite3-dev libgl-dev fonts-liberation
-          libqt6svg6 qt6-translations-l10n)
+          libqt6svg6 qt6-translations-l10n
+          xvfb)
 
 install_missing() {
   local missing=()
