@@ -1,5 +1,7 @@
 #include "common/ReportEngine.h"
 
+#include "common/PrintJob.h"
+
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "common/PagePrinter.h"
@@ -716,40 +718,40 @@ ReportResult renderReport(Database& db, const ReportRequest& request)
     return renderReportText(db, QString::fromUtf8(f.readAll()), request);
 }
 
+QString ReportRequest::printJobName() const
+{
+    return jobName.isEmpty() ? QFileInfo(templateName).completeBaseName() : jobName;
+}
+
 bool defaultReportOutput(const QString& html, const ReportRequest& request)
 {
     QTextDocument doc;
     doc.setDefaultFont(QFont(resolveFontFamily(QStringLiteral("Times New Roman")), 11));
     doc.setHtml(html);
 
-    PrintTarget target = choosePrintTarget();
-    if (request.destination == ReportRequest::Preview && !target.pdf) {
+    QString pdfFolder;
+    if (request.destination == ReportRequest::Preview && !choosePrintTarget().pdf) {
         // Without the preview window a PDF opened in the viewer serves as one.
-        target.pdf = true;
-        target.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (target.folder.isEmpty())
-            target.folder = QDir::homePath();
-        target.openAfter = true;
+        pdfFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pdfFolder.isEmpty())
+            pdfFolder = QDir::homePath();
     }
-    std::unique_ptr<QPrinter> printer;
-    if (target.pdf) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPageSize(QPageSize(QPageSize::A4));
+    PrinterJob job(request.printJobName(), pdfFolder);
+    if (job.isPdf())
+        job.printer().setPageSize(QPageSize(QPageSize::A4));
+    PrintResult r;
+    if (!job.prepare()) {
+        r = job.result();
     } else {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        // The document paints itself; the printer's state and the print
+        // system's answer tell whether it went out.
+        doc.print(&job.printer());
+        r = job.finish(true);
     }
-    const QString base = QFileInfo(request.templateName).completeBaseName();
-    printer->setDocName(base);
-    configurePrinter(*printer, target, base);
-    doc.print(printer.get());
-    if (target.pdf) {
-        const QFileInfo written(target.pdfPath);
-        if (!written.exists() || written.size() == 0)
-            return false;
-        if (target.openAfter && seams().launcher)
-            seams().launcher->openDocument(target.pdfPath);
-    }
-    return true;
+    lastReportPrint() = r;
+    if (r.status == PrintResult::SavedPdf)
+        tellPrintResult(r);
+    return r.status != PrintResult::Failed;
 }
 
 ReportOutput& reportOutput()
@@ -766,9 +768,13 @@ bool printReport(Database& db, const ReportRequest& request, QString* error)
             *error = r.error;
         return false;
     }
+    lastReportPrint() = PrintResult{};
     const bool ok = reportOutput() ? reportOutput()(r.html, request) : defaultReportOutput(r.html, request);
     if (!ok && error)
-        *error = QStringLiteral("Não foi possível imprimir o relatório %1").arg(request.templateName);
+        *error = printFailureText(lastReportPrint(),
+                                  request.failureMessage.isEmpty()
+                                      ? QStringLiteral("Não foi possível imprimir o relatório %1").arg(request.templateName)
+                                      : request.failureMessage);
     return ok;
 }
 

@@ -202,6 +202,8 @@ ImpRendaStore::Statement ImpRendaStore::build(Database& db, Kind kind, int clien
         ReportRequest req;
         req.templateName = templateName(kind);
         req.destination = ReportRequest::Preview;
+        req.jobName = QStringLiteral("Informe de Rendimentos %1 - %2").arg(year).arg(clientName.trimmed());
+        req.failureMessage = QStringLiteral("Não foi possível imprimir o informe de rendimentos.");
         const QString money = QStringLiteral("##,##0.00");
         req.formulas = {formulaText(QStringLiteral("total_pago"), formatNumber(st.totalPaid, money)),
                         formulaText(QStringLiteral("total_admin"), formatNumber(st.totalAdmin, money)),

@@ -82,9 +82,8 @@ void frmAtraso::onRecInq()
 void frmAtraso::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, listParams(ListKind::RentsInArrears), *ui->grdImovel);
+    const ListParams params = listParams(ListKind::RentsInArrears);
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 void frmAtraso::showEvent(QShowEvent* e)
