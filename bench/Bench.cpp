@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "common/Seams.h"
+#include "data/Migrations.h"
 #include "generator/RegisterGenerator.h"
 
 #include <QApplication>
@@ -435,6 +436,12 @@ int benchMain(int argc, char** argv)
     const OpenResult opened = db.open(path);
     if (!opened.ok()) {
         err() << "cannot open " << path << ": " << opened.detail << Qt::endl;
+        return 1;
+    }
+    // A register kept by an earlier version gets this version's tables.
+    QString why;
+    if (!Migrations::bringForward(db, &why)) {
+        err() << why << Qt::endl;
         return 1;
     }
     BenchContext ctx(db);

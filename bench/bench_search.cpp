@@ -52,7 +52,7 @@ void searchToScreen(BenchContext& ctx, const SearchCriteria& c)
 
 void statementAlone(BenchContext& ctx, const SearchCriteria& c)
 {
-    const SearchStatement st = SearchStatement::build(c, ctx.db.isPostgres());
+    const SearchStatement st = SearchStatement::build(c);
     const RecordSet rs = ctx.db.query(st.sql);
     ctx.check(rs.isValid(), rs.error());
     keep(rs.recordCount());
@@ -85,7 +85,7 @@ void define(Measurement& m, std::function<void(BenchContext&)> choose)
         for (const QString& s : {c.logradouro, c.bairro, c.cidade, c.proprietario, c.inquilino, c.quartos, c.dia})
             if (!s.isEmpty())
                 parts << QLatin1Char('"') + s + QLatin1Char('"');
-        const RecordSet rs = ctx.db.query(SearchStatement::build(c, ctx.db.isPostgres()).sql);
+        const RecordSet rs = ctx.db.query(SearchStatement::build(c).sql);
         ctx.note = parts.join(QLatin1Char(' ')) + QStringLiteral(", %1 found").arg(rs.recordCount());
     };
     m.run = [](BenchContext& ctx) { searchToScreen(ctx, criteriaOf(ctx)); };

@@ -9,7 +9,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libsodium-dev libsqlite3-dev libgl-dev fonts-liberation
           libqt6svg6 qt6-translations-l10n
-          xvfb)
+          sqlite3 xvfb cups printer-driver-cups-pdf poppler-utils)
 
 install_missing() {
   local missing=()
@@ -25,7 +25,12 @@ install_missing() {
   fi
 }
 
+# build [TARGET...]: everything, or only the targets named.
 build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$BUILD" -j"$(nproc)" --target "$@"
+  else
+    cmake --build "$BUILD" -j"$(nproc)"
+  fi
 }

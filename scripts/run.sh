@@ -4,7 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # LibreOffice Writer opens the contracts; the tests do not need it.
 install_missing libreoffice-writer
-build
+# The program alone: the tests and the benchmark are the test command's.
+build zorva
 
 DEMO_PASSWORD="zorva"
 CONF="${XDG_CONFIG_HOME:-$HOME/.config}/vrl/vrl.conf"

@@ -1,7 +1,6 @@
 #include "data/Database.h"
 
 #include "data/Schema.h"
-#include "data/TextFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -305,7 +304,7 @@ OpenResult Database::openSqlite(const QString& path, bool create)
     m_engine = Engine::Sqlite;
     db = QSqlDatabase(); // only the named connection stays
     sqlite3* h = sqliteHandle();
-    if (!h || !TextFold::registerSqlite(h)) {
+    if (!h) {
         r.errorNumber = DbError::Other;
         r.detail = QStringLiteral("driver SQLite sem acesso nativo");
         close();
@@ -636,7 +635,6 @@ bool Database::repairSqlite(const QString& path, QString* detail)
         sqlite3_close(src);
         return false;
     }
-    TextFold::registerSqlite(dst);
     sqlite3_exec(dst, "BEGIN", nullptr, nullptr, nullptr);
     for (const QString& stmt : Schema::createStatements(false))
         sqlite3_exec(dst, stmt.toUtf8().constData(), nullptr, nullptr, nullptr);

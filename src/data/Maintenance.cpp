@@ -1,11 +1,15 @@
 #include "data/Maintenance.h"
 
 #include "data/Database.h"
+#include "data/Migrations.h"
+#include "data/Schema.h"
+#include "data/TextFold.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -215,6 +219,15 @@ CheckReport check(Database& db)
     } else {
         r.notes << QStringLiteral("Servidor PostgreSQL: a integridade física é do servidor; verificadas as tabelas");
     }
+    const int version = Migrations::storedVersion(db);
+    if (version > Migrations::currentVersion())
+        r.engineProblems << QStringLiteral("O banco de dados é da versão %1, mais nova que a deste programa (%2).")
+                                .arg(version)
+                                .arg(Migrations::currentVersion());
+    else if (version < 0)
+        r.engineProblems << QStringLiteral("A versão do banco de dados não pôde ser lida: %1").arg(db.lastError());
+    else
+        r.notes << QStringLiteral("Versão do banco de dados: %1").arg(version);
     for (const Rule& rule : kRules) {
         const RecordSet rs = db.query(Sql(rule.sql));
         if (!rs.isValid()) {
@@ -252,6 +265,127 @@ CheckReport check(Database& db)
                            .toInt();
     if (!ok || admins == 0)
         r.registerProblems << QStringLiteral("Nenhum administrador do sistema (tipo 4, privilégio 0) cadastrado");
+    r.registerProblems << searchCopyProblems(db);
+    r.notes << QStringLiteral("Cópias de busca dos nomes e endereços");
+    return r;
+}
+
+namespace {
+
+// The keys of the rows whose copy differs from the folded text; false when
+// the table cannot be read.
+bool staleKeys(Database& db, const TableDef& t, const SearchCopy& c, QVariantList* keys)
+{
+    const QString key = t.key.first();
+    if (db.isPostgres()) {
+        // The server folds with its own expression (its LOWER also lowers
+        // letters the program keeps), so it is the one to compare with.
+        const RecordSet rs = db.query(Sql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS DISTINCT FROM %4 ORDER BY %1")
+                                              .arg(key, t.name, c.copy, TextFold::postgresExpr(c.source))));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            *keys << rs.valueAt(r, 0);
+        return rs.isValid();
+    }
+    const RecordSet rs = db.query(Sql(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1").arg(key, c.source, c.copy, t.name)));
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QVariant text = rs.valueAt(r, 1);
+        const QVariant copy = rs.valueAt(r, 2);
+        const bool same = text.isNull() ? copy.isNull() : !copy.isNull() && copy.toString() == TextFold::fold(text.toString());
+        if (!same)
+            *keys << rs.valueAt(r, 0);
+    }
+    return rs.isValid();
+}
+
+QStringList presentTriggers(Database& db)
+{
+    const RecordSet rs = db.query(db.isPostgres() ? Sql("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal")
+                                                  : Sql("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.valueAt(r, 0).toString().toLower();
+    return out;
+}
+
+} // namespace
+
+QStringList searchCopyProblems(Database& db)
+{
+    QStringList out;
+    const QStringList triggers = presentTriggers(db);
+    for (const TableDef& t : Schema::tables()) {
+        for (const QString& name : Schema::searchTriggerNames(t, db.isPostgres()))
+            if (!triggers.contains(name))
+                out << QStringLiteral("Falta o gatilho %1, que mantém as cópias de busca de %2; corrija com "
+                                      "zorva --check-database --repair")
+                           .arg(name, t.name);
+        for (const SearchCopy& c : t.searchCopies) {
+            QVariantList keys;
+            if (!staleKeys(db, t, c, &keys)) {
+                out << QStringLiteral("Não foi possível verificar as cópias de busca de %1.%2: %3").arg(t.name, c.source, db.lastError());
+                continue;
+            }
+            if (keys.isEmpty())
+                continue;
+            QStringList shown;
+            for (int i = 0; i < qMin(int(keys.size()), 5); ++i)
+                shown << keys[i].toString();
+            out << QStringLiteral("Cópias de busca desatualizadas em %1.%2: %3 linha(s) (%4 %5%6); corrija com "
+                                  "zorva --check-database --repair")
+                       .arg(t.name, c.source)
+                       .arg(keys.size())
+                       .arg(t.key.first(), shown.join(QStringLiteral(", ")), keys.size() > 5 ? QStringLiteral(", ...") : QString());
+        }
+    }
+    return out;
+}
+
+Result refreshSearchCopies(Database& db)
+{
+    Result r;
+    Transaction tx(db);
+    if (!tx.started()) {
+        r.message = QStringLiteral("Não foi possível atualizar as cópias de busca: %1").arg(db.lastError());
+        return r;
+    }
+    int rows = 0;
+    for (const TableDef& t : Schema::tables()) {
+        if (t.searchCopies.isEmpty())
+            continue;
+        for (const QString& s : Schema::searchCopyStatements(t, db.isPostgres(), true))
+            if (!db.exec(Sql(s))) {
+                r.message = QStringLiteral("Não foi possível recriar os gatilhos de %1: %2").arg(t.name, db.lastError());
+                return r;
+            }
+        QVariantList keys;
+        for (const SearchCopy& c : t.searchCopies)
+            if (!staleKeys(db, t, c, &keys)) {
+                r.message = QStringLiteral("Não foi possível ler %1: %2").arg(t.name, db.lastError());
+                return r;
+            }
+        QStringList sources;
+        for (const SearchCopy& c : t.searchCopies)
+            sources << QStringLiteral("%1 = %1").arg(c.source);
+        // Writing the text again makes the trigger write its copy.
+        const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(t.name, sources.join(QLatin1String(", ")), t.key.first());
+        QSet<QString> done;
+        for (const QVariant& k : keys) {
+            if (done.contains(k.toString()))
+                continue;
+            done.insert(k.toString());
+            if (!db.exec(Sql(update, {k}))) {
+                r.message = QStringLiteral("Não foi possível atualizar %1 %2: %3").arg(t.name, k.toString(), db.lastError());
+                return r;
+            }
+            ++rows;
+        }
+    }
+    if (!tx.commit()) {
+        r.message = QStringLiteral("Não foi possível atualizar as cópias de busca: %1").arg(db.lastError());
+        return r;
+    }
+    r.ok = true;
+    r.message = QStringLiteral("Cópias de busca atualizadas: %1 linha(s).").arg(rows);
     return r;
 }
 

@@ -39,5 +39,13 @@ struct CheckReport {
 // property that do not overlap, the lookup rows and an administrator.
 CheckReport check(Database& db);
 
+// The searches' folded copies (TextFold) that differ from their text, and
+// missing triggers that keep them: rows written while a trigger was gone, or
+// by a tool that changed a copy itself. One line for each.
+QStringList searchCopyProblems(Database& db);
+// Puts the triggers back and writes every stale copy again, in one
+// transaction; the message says how many rows were refreshed.
+Result refreshSearchCopies(Database& db);
+
 } // namespace Maintenance
 } // namespace zorva

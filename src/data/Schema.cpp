@@ -2,6 +2,7 @@
 #include "data/TextFold.h"
 
 #include "data/Database.h"
+#include "data/Migrations.h"
 
 #include <QCryptographicHash>
 
@@ -31,7 +32,8 @@ ColumnDef D(const char* n) { return {QString::fromUtf8(n), ColType::Double, {}};
 ColumnDef Dt(const char* n) { return {QString::fromUtf8(n), ColType::Date, {}}; }
 ColumnDef B(const char* n) { return {QString::fromUtf8(n), ColType::Bool, {}}; }
 ColumnDef T(const char* n) { return {QString::fromUtf8(n), ColType::Text, {}}; }
-IndexDef folded(const char* column) { return {{}, false, QString::fromUtf8(column)}; }
+// The folded copy of a searched text.
+ColumnDef F(const char* n) { return {QString::fromUtf8(n), ColType::Text, {}, true}; }
 
 QVector<TableDef> buildTables()
 {
@@ -49,23 +51,31 @@ QVector<TableDef> buildTables()
                       T("de_Profissao"), T("de_Rg"), T("de_Cgc"), T("nm_Conjuge"), T("de_RgConjuge"),
                       Dt("dt_NascConjuge")},
                      {QStringLiteral("cd_Cliente")},
-                     {{{QStringLiteral("nm_Cliente")}}, folded("nm_Cliente")}};
+                     {{{QStringLiteral("nm_Cliente")}}, {{QStringLiteral("nm_ClienteBusca")}}},
+                     {{QStringLiteral("nm_Cliente"), QStringLiteral("nm_ClienteBusca")}}};
     cliente.columns += addr("Res");
     cliente.columns += addr("Coml");
-    cliente.columns << T("de_Observacao");
+    cliente.columns << T("de_Observacao") << F("nm_ClienteBusca");
     t << cliente;
 
-    t << TableDef{QStringLiteral("IMOVEL"),
+    TableDef imovel{QStringLiteral("IMOVEL"),
                   {I("cd_Imovel"), T("de_Logradouro"), T("nu_Logradouro"), T("de_Bairro"), T("de_Cidade"),
                    T("cd_Uf"), T("cd_Cep"), T("nu_Fone"), Dt("dt_Cadastro"), I("tp_Imovel"), I("tp_Finalidade"),
                    I("tp_uso"), D("qt_AreaUtil"), D("qt_AreaTotal"), I("qt_Sala"), I("qt_Quarto"),
                    I("qt_Banheiro"), I("qt_Garagem"), I("qt_Suite"), B("op_Churrasq"), B("op_ArCond"),
                    B("op_AreaServ"), B("op_Sacada"), B("op_Fone"), B("op_Piscina"), T("de_Observ"),
-                   M("vl_Imovel"), D("tx_Bonific"), D("tx_Comissao"), B("cd_SitImovel")},
+                   M("vl_Imovel"), D("tx_Bonific"), D("tx_Comissao"), B("cd_SitImovel"), F("de_LogradouroBusca"),
+                   F("de_BairroBusca"), F("de_CidadeBusca")},
                   {QStringLiteral("cd_Imovel")},
                   {{{QStringLiteral("tp_Finalidade"), QStringLiteral("cd_SitImovel")}},
                    {{QStringLiteral("de_Logradouro")}},
-                   folded("de_Logradouro"), folded("de_Bairro"), folded("de_Cidade")}};
+                   {{QStringLiteral("de_LogradouroBusca")}},
+                   {{QStringLiteral("de_BairroBusca")}},
+                   {{QStringLiteral("de_CidadeBusca")}}},
+                  {{QStringLiteral("de_Logradouro"), QStringLiteral("de_LogradouroBusca")},
+                   {QStringLiteral("de_Bairro"), QStringLiteral("de_BairroBusca")},
+                   {QStringLiteral("de_Cidade"), QStringLiteral("de_CidadeBusca")}}};
+    t << imovel;
 
     t << TableDef{QStringLiteral("PROPRIETARIO_IMOVEL"),
                   {I("cd_Cliente"), I("cd_Imovel")},
@@ -158,6 +168,11 @@ QVector<TableDef> buildTables()
                   {}, {}};
     t << TableDef{QStringLiteral("ATRASO"),
                   {I("cd_Imovel"), I("cd_Inquilino"), I("sq_Locacao"), Dt("dt_PgtoAtraso")}, {}, {}};
+    // The version of these definitions the database holds (one row); opening
+    // an older database runs the migration steps up to the current one.
+    t << TableDef{QStringLiteral("VERSAO_ESQUEMA"), {I("nu_Versao")}, {}, {}};
+    // The agency's settings that every workstation shares.
+    t << TableDef{QStringLiteral("CONFIGURACAO"), {T("de_Chave"), T("de_Valor")}, {QStringLiteral("de_Chave")}, {}};
     return t;
 }
 
@@ -173,6 +188,11 @@ QString typeSql(ColType t, bool pg)
     }
     return {};
 }
+
+// The SQLite parser refuses deeply nested calls (about twenty levels in the
+// builds Debian ships), so a trigger folds in several statements of this
+// many REPLACE calls each.
+constexpr int kReplacesPerStatement = 16;
 
 } // namespace
 
@@ -210,35 +230,103 @@ QString indexName(const QString& table, const QStringList& columns)
          + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
 }
 
+QString columnSql(const ColumnDef& c, bool pg)
+{
+    QString line = c.name + QLatin1Char(' ') + typeSql(c.type, pg);
+    if (pg && c.bytewise)
+        line += QStringLiteral(" COLLATE \"C\"");
+    if (!c.defaultSql.isEmpty())
+        line += QStringLiteral(" DEFAULT ") + c.defaultSql;
+    return line;
+}
+
+QString createTableStatement(const TableDef& t, bool pg)
+{
+    QStringList cols;
+    for (const ColumnDef& c : t.columns)
+        cols << columnSql(c, pg);
+    if (!t.key.isEmpty())
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QLatin1String(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QLatin1String(", ")));
+}
+
+QStringList createIndexStatements(const TableDef& t, bool pg, bool ifNotExists)
+{
+    Q_UNUSED(pg);
+    QStringList out;
+    const QString guard = ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString();
+    for (const IndexDef& ix : t.indexes) {
+        out << QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), guard, indexName(t.name, ix.columns),
+                        t.name, ix.columns.join(QLatin1String(", ")));
+    }
+    return out;
+}
+
+QStringList searchTriggerNames(const TableDef& t, bool pg)
+{
+    if (t.searchCopies.isEmpty())
+        return {};
+    const QString base = QStringLiteral("tr_%1_busca").arg(t.name.toLower());
+    if (pg)
+        return {base};
+    return {base + QStringLiteral("_inclusao"), base + QStringLiteral("_alteracao")};
+}
+
+QStringList searchCopyStatements(const TableDef& t, bool pg, bool replacing)
+{
+    if (t.searchCopies.isEmpty())
+        return {};
+    const QStringList names = searchTriggerNames(t, pg);
+    QStringList out;
+    if (pg) {
+        // The copy is written before the row, on every insert and change.
+        QString body;
+        for (const SearchCopy& c : t.searchCopies)
+            body += QStringLiteral("NEW.%1 := %2; ").arg(c.copy, TextFold::postgresExpr(QStringLiteral("NEW.") + c.source));
+        const QString function = QStringLiteral("busca_%1").arg(t.name.toLower());
+        out << QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2RETURN NEW; END $$")
+                   .arg(function, body);
+        if (replacing)
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(names[0], t.name);
+        out << QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT OR UPDATE ON %2 FOR EACH ROW EXECUTE FUNCTION %3()")
+                   .arg(names[0], t.name, function);
+        return out;
+    }
+    // SQLite cannot change the new row before it is written: the row is
+    // updated after, from its text, in steps of a few REPLACE calls each.
+    const auto& pairs = TextFold::replacements();
+    QStringList steps;
+    for (int first = 0; first < pairs.size(); first += kReplacesPerStatement) {
+        QStringList sets;
+        for (const SearchCopy& c : t.searchCopies) {
+            QString e = first == 0 ? QStringLiteral("NEW.") + c.source : c.copy;
+            for (int i = first; i < qMin(first + kReplacesPerStatement, int(pairs.size())); ++i)
+                e = QStringLiteral("REPLACE(%1, '%2', '%3')").arg(e, QString(pairs[i].first), QString(pairs[i].second));
+            sets << c.copy + QStringLiteral(" = ") + e;
+        }
+        steps << QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid;").arg(t.name, sets.join(QLatin1String(", ")));
+    }
+    QStringList sources;
+    for (const SearchCopy& c : t.searchCopies)
+        sources << c.source;
+    if (replacing)
+        out << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(names[0]) << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(names[1]);
+    out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(names[0], t.name, steps.join(QLatin1Char(' ')))
+        << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 END")
+               .arg(names[1], sources.join(QLatin1String(", ")), t.name, steps.join(QLatin1Char(' ')));
+    return out;
+}
+
 QStringList createStatements(bool pg)
 {
     QStringList out;
-    for (const TableDef& t : tables()) {
-        QStringList cols;
-        for (const ColumnDef& c : t.columns) {
-            QString line = c.name + QLatin1Char(' ') + typeSql(c.type, pg);
-            if (!c.defaultSql.isEmpty())
-                line += QStringLiteral(" DEFAULT ") + c.defaultSql;
-            cols << line;
-        }
-        if (!t.key.isEmpty())
-            cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QLatin1String(", ")));
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QLatin1String(", ")));
-    }
-    for (const TableDef& t : tables()) {
-        for (const IndexDef& ix : t.indexes) {
-            if (!ix.foldedColumn.isEmpty()) {
-                out << QStringLiteral("CREATE INDEX ix_%1_%2_fold ON %3 (%4)")
-                           .arg(t.name.toLower(), ix.foldedColumn.toLower(), t.name,
-                                TextFold::foldExpr(ix.foldedColumn, pg));
-                continue;
-            }
-            const QString name = indexName(t.name, ix.columns);
-            out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), name, t.name,
-                            ix.columns.join(QLatin1String(", ")));
-        }
-    }
+    for (const TableDef& t : tables())
+        out << createTableStatement(t, pg);
+    for (const TableDef& t : tables())
+        out << createIndexStatements(t, pg, false);
+    for (const TableDef& t : tables())
+        out << searchCopyStatements(t, pg);
     return out;
 }
 
@@ -267,6 +355,10 @@ bool create(Database& db, QString* error)
             if (error) *error = db.lastError();
             return false;
         }
+    if (!db.exec(Sql("INSERT INTO VERSAO_ESQUEMA (nu_Versao) VALUES (?)", {Migrations::currentVersion()}))) {
+        if (error) *error = db.lastError();
+        return false;
+    }
     if (!tx.commit()) {
         if (error) *error = db.lastError();
         return false;

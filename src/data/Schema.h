@@ -15,14 +15,22 @@ struct ColumnDef {
     QString name;
     ColType type;
     QString defaultSql; // empty: no default
+    // Compared byte by byte on every engine (PostgreSQL: the "C" collation),
+    // as the prefix ranges of the searches need.
+    bool bytewise = false;
 };
 
 struct IndexDef {
     QStringList columns;
     bool unique = false;
-    // When set, the index is on the case- and accent-free form of this one
-    // column (TextFold), which the searches compare by prefix.
-    QString foldedColumn;
+};
+
+// A text the searches find without regard to case and accents, and the
+// column that holds its folded copy (TextFold), kept by the database's own
+// triggers.
+struct SearchCopy {
+    QString source;
+    QString copy;
 };
 
 struct TableDef {
@@ -30,6 +38,7 @@ struct TableDef {
     QVector<ColumnDef> columns;
     QStringList key; // empty: the table has no key
     QVector<IndexDef> indexes;
+    QVector<SearchCopy> searchCopies;
 
     QStringList columnNames() const;
     const ColumnDef* column(const QString& name) const; // any case
@@ -44,6 +53,16 @@ QStringList requiredTables();
 QString indexName(const QString& table, const QStringList& columns);
 // CREATE statements for the engine (tables, then indexes).
 QStringList createStatements(bool postgres);
+// The pieces of those statements, for the migration steps that bring an
+// older database to these definitions.
+QString columnSql(const ColumnDef& column, bool postgres);
+QString createTableStatement(const TableDef& table, bool postgres);
+QStringList createIndexStatements(const TableDef& table, bool postgres, bool ifNotExists);
+// The triggers that keep a table's search copies; `replacing` drops any
+// earlier ones first.
+QStringList searchCopyStatements(const TableDef& table, bool postgres, bool replacing = false);
+// Their names, for the check that they are still there.
+QStringList searchTriggerNames(const TableDef& table, bool postgres);
 // Creates every table and index and writes the lookup rows.
 bool create(Database& db, QString* error);
 } // namespace Schema

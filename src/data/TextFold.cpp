@@ -1,7 +1,6 @@
 #include "data/TextFold.h"
 
 #include <QVector>
-#include <sqlite3.h>
 #include <utility>
 
 namespace zorva::TextFold {
@@ -46,41 +45,28 @@ QString fold(const QString& text)
     return out;
 }
 
-QString foldExpr(const QString& column, bool postgres)
+const QVector<std::pair<QChar, QChar>>& replacements()
 {
-    if (!postgres)
-        return QStringLiteral("zorva_fold(%1)").arg(column);
+    static const QVector<std::pair<QChar, QChar>> all = [] {
+        QVector<std::pair<QChar, QChar>> t = accents();
+        for (char c = 'A'; c <= 'Z'; ++c)
+            t.append({QLatin1Char(c), QLatin1Char(char(c + 32))});
+        return t;
+    }();
+    return all;
+}
+
+QString postgresExpr(const QString& value)
+{
     QString from, to;
     for (const auto& [f, t] : accents()) {
         from += f;
         to += t;
     }
-    return QStringLiteral("(LOWER(TRANSLATE(%1, '%2', '%3'))) COLLATE \"C\"").arg(column, from, to);
+    return QStringLiteral("LOWER(TRANSLATE(%1, '%2', '%3'))").arg(value, from, to);
 }
 
-namespace {
-void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int len = sqlite3_value_bytes(argv[0]);
-    const QByteArray out = fold(QString::fromUtf8(text, len)).toUtf8();
-    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
-}
-} // namespace
-
-bool registerSqlite(sqlite3* handle)
-{
-    return handle
-        && sqlite3_create_function_v2(handle, "zorva_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, foldFunction, nullptr, nullptr, nullptr)
-        == SQLITE_OK;
-}
-
-Sql startsWith(const QString& column, const QString& text, bool postgres)
+Sql startsWith(const QString& copyColumn, const QString& text)
 {
     const QString prefix = fold(text);
     if (prefix.isEmpty())
@@ -90,8 +76,7 @@ Sql startsWith(const QString& column, const QString& text, bool postgres)
     // outside the surrogates, which names do not carry).
     QString upper = prefix;
     upper[upper.size() - 1] = QChar(upper.at(upper.size() - 1).unicode() + 1);
-    const QString e = foldExpr(column, postgres);
-    return Sql(QStringLiteral("%1 >= ? AND %1 < ?").arg(e), {prefix, upper});
+    return Sql(QStringLiteral("%1 >= ? AND %1 < ?").arg(copyColumn), {prefix, upper});
 }
 
 } // namespace zorva::TextFold

@@ -1,31 +1,33 @@
 #pragma once
 // Case- and accent-free prefix matching that both engines answer from an
-// index: the column is folded in SQL by one fixed expression (which the
-// expression indexes of the schema repeat word for word), the typed text is
-// folded the same way in C++, and the prefix becomes a range on the folded
-// value, so that "%", "_" and quotes in the text are plain characters.
-// PostgreSQL folds with TRANSLATE; SQLite, which has no such function, calls
-// zorva_fold, registered on every connection the program opens.
+// index. Each searched text has a folded copy in a column of its own (for
+// example nm_ClienteBusca), kept by triggers that the database itself runs on
+// every insert and change, whoever writes the row; the triggers use the
+// engines' built-in functions only (SQLite REPLACE, PostgreSQL TRANSLATE and
+// LOWER), so that any other tool can read, check and write the file. The
+// typed text is folded the same way in C++, and the prefix becomes a range on
+// the copy, so that "%", "_" and quotes in the text are plain characters.
 #include "data/Sql.h"
 
+#include <QChar>
 #include <QString>
-
-struct sqlite3;
+#include <QVector>
+#include <utility>
 
 namespace zorva::TextFold {
 
 // Lower-case, with the accented letters of Portuguese (and a few more)
 // replaced by their plain letter: "JOÃO" -> "joao".
 QString fold(const QString& text);
-// The SQL expression that folds `column` exactly as fold() does for the
-// letters it knows. On PostgreSQL it carries the byte-order collation that
-// the range comparison and its index need.
-QString foldExpr(const QString& column, bool postgres);
-// "<folded column> >= ? AND <folded column> < ?": every value of the column
-// whose folded form starts with the folded text. Empty for an empty text.
-Sql startsWith(const QString& column, const QString& text, bool postgres);
-// Makes zorva_fold known to a SQLite connection (the indexes of the folded
-// columns need it for every write).
-bool registerSqlite(sqlite3* handle);
+// Every character fold() changes, with what it becomes (accented letters,
+// then the ASCII capitals): the SQLite triggers apply them one REPLACE each.
+const QVector<std::pair<QChar, QChar>>& replacements();
+// The PostgreSQL expression that folds `value` as fold() does for the
+// letters it knows (LOWER also lowers letters fold() keeps, as it always has
+// on the server).
+QString postgresExpr(const QString& value);
+// "<copy> >= ? AND <copy> < ?": every row whose folded copy starts with the
+// folded text. Empty for an empty text.
+Sql startsWith(const QString& copyColumn, const QString& text);
 
 } // namespace zorva::TextFold

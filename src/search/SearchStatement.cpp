@@ -36,22 +36,23 @@ struct Conditions {
     }
 };
 
-Conditions conditions(const SearchCriteria& c, int banheiros, int quartos, bool pg, const QString& a,
+Conditions conditions(const SearchCriteria& c, int banheiros, int quartos, const QString& a,
                       bool withPurpose)
 {
     Conditions out;
-    auto prefix = [&](const QString& column, const QString& text) {
+    // Texts are compared through their folded copies.
+    auto prefix = [&](const QString& copy, const QString& text) {
         if (!text.isEmpty())
-            out.add(TextFold::startsWith(a + column, text, pg));
+            out.add(TextFold::startsWith(a + copy, text));
     };
-    prefix(QStringLiteral("de_Logradouro"), c.logradouro);
-    prefix(QStringLiteral("de_Bairro"), c.bairro);
-    prefix(QStringLiteral("de_Cidade"), c.cidade);
+    prefix(QStringLiteral("de_LogradouroBusca"), c.logradouro);
+    prefix(QStringLiteral("de_BairroBusca"), c.bairro);
+    prefix(QStringLiteral("de_CidadeBusca"), c.cidade);
     if (!c.fone.isEmpty())
         out.add(Sql(a + QStringLiteral("nu_Fone LIKE ?") + QLatin1String(Dialect::kLikeEscape),
                     {Dialect::likeStartsWith(c.fone)}));
     if (!c.proprietario.isEmpty()) {
-        const Sql name = TextFold::startsWith(QStringLiteral("K.nm_Cliente"), c.proprietario, pg);
+        const Sql name = TextFold::startsWith(QStringLiteral("K.nm_ClienteBusca"), c.proprietario);
         out.add(Sql(a + QStringLiteral("cd_Imovel IN (SELECT P.cd_Imovel FROM CLIENTE K CROSS JOIN PROPRIETARIO_IMOVEL P"
                                        " WHERE P.cd_Cliente = K.cd_Cliente AND ")
                         + name.text + QLatin1Char(')'),
@@ -61,7 +62,7 @@ Conditions conditions(const SearchCriteria& c, int banheiros, int quartos, bool 
         // The tenant of a lease not yet vacated. The names are read first
         // (CROSS JOIN keeps that order on SQLite): the folded-name index finds
         // a few clients, where the running leases are thousands.
-        const Sql name = TextFold::startsWith(QStringLiteral("K.nm_Cliente"), c.inquilino, pg);
+        const Sql name = TextFold::startsWith(QStringLiteral("K.nm_ClienteBusca"), c.inquilino);
         out.add(Sql(a + QStringLiteral("cd_Imovel IN (SELECT L.cd_Imovel FROM CLIENTE K CROSS JOIN LOCACAO L"
                                        " WHERE L.cd_Inquilino = K.cd_Cliente AND L.dt_Desocup IS NULL AND ")
                         + name.text + QLatin1Char(')'),
@@ -89,7 +90,7 @@ Sql joined(const QString& base, const Conditions& before, const Conditions& cond
 
 } // namespace
 
-SearchStatement SearchStatement::build(const SearchCriteria& c, bool pg)
+SearchStatement SearchStatement::build(const SearchCriteria& c)
 {
     SearchStatement out;
     // A purpose with a period option asks for a day, even while the period
@@ -113,12 +114,12 @@ SearchStatement SearchStatement::build(const SearchCriteria& c, bool pg)
     }
 
     const bool seasonal = c.finalidade == 2;
-    const Conditions plain = conditions(c, banheiros, quartos, pg, QString(), c.finalidade != 99);
+    const Conditions plain = conditions(c, banheiros, quartos, QString(), c.finalidade != 99);
     if (plain.parts.isEmpty()) {
         out.error = Error::NoCriteria;
         return out;
     }
-    const Conditions qualified = conditions(c, banheiros, quartos, pg, QStringLiteral("A."), false);
+    const Conditions qualified = conditions(c, banheiros, quartos, QStringLiteral("A."), false);
 
     // Free on D: no stay starts on or before D and ends after it, so a stay
     // ending on D leaves the day free. Occupied on D: some stay covers D, its
@@ -180,7 +181,7 @@ namespace zorva {
 SearchOutcome runSearch(Database& db, const SearchCriteria& criteria)
 {
     SearchOutcome out;
-    const SearchStatement st = SearchStatement::build(criteria, db.isPostgres());
+    const SearchStatement st = SearchStatement::build(criteria);
     if (!st.ok()) {
         out.message = st.message();
         out.focus = st.focusControl();

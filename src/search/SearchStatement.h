@@ -36,7 +36,7 @@ struct SearchStatement {
     QString message() const;
     QString focusControl() const;
 
-    static SearchStatement build(const SearchCriteria& c, bool postgres);
+    static SearchStatement build(const SearchCriteria& c);
 };
 
 } // namespace zorva

@@ -7,6 +7,7 @@
 #include "demo/DemoData.h"
 #include "shell/Desktop.h"
 #include "data/Maintenance.h"
+#include "data/Migrations.h"
 #include "shell/MainWindow.h"
 #include "shell/QtSeams.h"
 #include "shell/StartUp.h"
@@ -36,7 +37,9 @@ void usage()
                  "  zorva --use-database CAMINHO            grava o banco de dados desta estação\n"
                  "  zorva --backup DESTINO [--database CAMINHO]\n"
                  "                                          copia o banco de dados com as outras estações trabalhando\n"
-                 "  zorva --check-database [CAMINHO]        verifica o arquivo e as regras do cadastro\n"
+                 "  zorva --check-database [CAMINHO] [--repair]\n"
+                 "                                          verifica o arquivo e as regras do cadastro; com --repair,\n"
+                 "                                          antes atualiza as cópias de busca gravadas por outras ferramentas\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco;\n"
                  "sem CAMINHO, o banco de dados gravado para esta estação.\n");
 }
@@ -113,6 +116,13 @@ bool openForCommand(Database& db, const QString& named)
                      r.detail.toLocal8Bit().constData(), path.toLocal8Bit().constData());
         return false;
     }
+    // As at start-up, a database made by an earlier version is brought to
+    // this version's tables first.
+    QString why;
+    if (!Migrations::bringForward(db, &why)) {
+        std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+        return false;
+    }
     return true;
 }
 
@@ -126,11 +136,17 @@ int backupCommand(const QString& destination, const QString& database)
     return r.ok ? 0 : 1;
 }
 
-int checkCommand(const QString& database)
+int checkCommand(const QString& database, bool repair)
 {
     Database db;
     if (!openForCommand(db, database))
         return 1;
+    if (repair) {
+        const Maintenance::Result refreshed = Maintenance::refreshSearchCopies(db);
+        std::fprintf(refreshed.ok ? stdout : stderr, "%s\n", refreshed.message.toLocal8Bit().constData());
+        if (!refreshed.ok)
+            return 1;
+    }
     const Maintenance::CheckReport report = Maintenance::check(db);
     std::fprintf(report.ok() ? stdout : stderr, "%s", report.text().toLocal8Bit().constData());
     return report.ok() ? 0 : 1;
@@ -152,6 +168,7 @@ QString unknownOption(const QStringList& args)
     static const QStringList ours = {QStringLiteral("create-database"), QStringLiteral("demo"),
                                      QStringLiteral("use-database"),    QStringLiteral("backup"),
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
+                                     QStringLiteral("repair"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
     // Qt's options that take a value, then those that take none.
     static const QStringList qtWithValue = {
@@ -240,7 +257,10 @@ int runApplication(int argc, char** argv)
     }
     if (args.contains(QLatin1String("--check-database"))) {
         QCoreApplication app(argc, argv);
-        return checkCommand(optionValue(args, QStringLiteral("--check-database")));
+        QString path = optionValue(args, QStringLiteral("--check-database"));
+        if (path.isEmpty())
+            path = optionValue(args, QStringLiteral("--repair"));
+        return checkCommand(path, args.contains(QLatin1String("--repair")));
     }
 
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "common/Context.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "data/Migrations.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "shell/frmSenha.h"
@@ -52,6 +53,14 @@ void stopWith(int error)
 Outcome afterOpen(bool showLogin)
 {
     ScreenContext& c = ctx();
+    // A database made by an earlier version gets this version's tables first.
+    QString why;
+    if (!Migrations::bringForward(*g_db, &why)) {
+        Shell::setHint(QStringLiteral(" "));
+        msgBox(why, MsgIcon::Critical);
+        closeDatabase();
+        return Outcome::Stopped;
+    }
     c.gBase = g_db.get();
     Shell::setHint(QStringLiteral(" "));
     c.gCaminhoWord = readSetting(QStringLiteral("PathWinWord"), QStringLiteral("Path"), QStringLiteral("0"));

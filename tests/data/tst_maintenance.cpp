@@ -7,6 +7,7 @@
 
 #include "data/Database.h"
 #include "data/Maintenance.h"
+#include "data/TextFold.h"
 
 #include <QFile>
 #include <QProcess>
@@ -93,6 +94,7 @@ private slots:
     void brokenRulesAreReported();
     void backupWhileAnotherConnectionWrites();
     void backupRefusesAnExistingFile();
+    void searchCopiesStaleAndRefreshed();
     void commands();
 
 private:
@@ -247,6 +249,41 @@ void TstMaintenance::backupRefusesAnExistingFile()
     QVERIFY(!Maintenance::backup(m_db->db, m_seams->dir.filePath(QStringLiteral("nao/existe/x.mdb"))).ok);
 }
 
+void TstMaintenance::searchCopiesStaleAndRefreshed()
+{
+    Database& db = m_db->db;
+    QVERIFY2(Maintenance::searchCopyProblems(db).isEmpty(), qPrintable(Maintenance::searchCopyProblems(db).join('\n')));
+    // Rows written while the triggers were gone, and a copy written by hand.
+    const QStringList drops = db.isPostgres()
+                                  ? QStringList{QStringLiteral("DROP TRIGGER tr_cliente_busca ON CLIENTE")}
+                                  : QStringList{QStringLiteral("DROP TRIGGER tr_cliente_busca_inclusao"),
+                                                QStringLiteral("DROP TRIGGER tr_cliente_busca_alteracao")};
+    for (const QString& d : drops)
+        QVERIFY(db.exec(Sql(d)));
+    QVERIFY(db.exec(Sql("UPDATE CLIENTE SET nm_ClienteBusca = ? WHERE cd_Cliente = 1", {QStringLiteral("outro nome")})));
+    QVERIFY(db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (500, ?)", {QStringLiteral("Ângela Órfã")})));
+    QVERIFY(db.exec(Sql("UPDATE CLIENTE SET nm_Cliente = ? WHERE cd_Cliente = 2", {QStringLiteral("Íris Úrsula")})));
+
+    const Maintenance::CheckReport r = Maintenance::check(db);
+    QVERIFY(!r.ok());
+    const QString text = problems(r);
+    QVERIFY2(text.contains(QStringLiteral("Falta o gatilho tr_cliente_busca")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Cópias de busca desatualizadas em CLIENTE.nm_Cliente: 3 linha(s) (cd_Cliente 1, 2, 500)")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("--repair")), qPrintable(text));
+
+    const Maintenance::Result fixed = Maintenance::refreshSearchCopies(db);
+    QVERIFY2(fixed.ok, qPrintable(fixed.message));
+    QCOMPARE(fixed.message, QStringLiteral("Cópias de busca atualizadas: 3 linha(s)."));
+    const Maintenance::CheckReport after = Maintenance::check(db);
+    QVERIFY2(after.ok(), qPrintable(problems(after)));
+    const Sql found = TextFold::startsWith(QStringLiteral("nm_ClienteBusca"), QStringLiteral("angela orfa"));
+    QCOMPARE(db.scalar(Sql(QStringLiteral("SELECT cd_Cliente FROM CLIENTE WHERE ") + found.text, found.binds)).toInt(), 500);
+    // The triggers are back: a new row gets its copy.
+    QVERIFY(db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (501, ?)", {QStringLiteral("Élcio")})));
+    QCOMPARE(db.scalar(Sql("SELECT nm_ClienteBusca FROM CLIENTE WHERE cd_Cliente = 501")).toString(), QStringLiteral("elcio"));
+}
+
 void TstMaintenance::commands()
 {
     if (m_db->db.isPostgres())
@@ -285,17 +322,52 @@ void TstMaintenance::commands()
     QCOMPARE(runProgram({QStringLiteral("--backup"), copy}, home, &out), 0);
     QVERIFY(out.contains(QStringLiteral("Cópia de segurança gravada")));
     QCOMPARE(runProgram({QStringLiteral("--check-database"), copy}, home, &out), 0);
+    // The copy is a plain SQLite file: the standard tool checks it, writes
+    // to it and compacts it; a copy that the tool changed by hand is
+    // reported by the check and refreshed by --repair.
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QVERIFY2(!shell.isEmpty(), "the sqlite3 shell (Debian package sqlite3) is needed");
+    const QString other = m_seams->dir.filePath(QStringLiteral("outra.mdb"));
+    QVERIFY(QFile::copy(copy, other));
+    auto sqlite = [&](const QString& statement) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(shell, {other, statement});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAll()).trimmed() + (p.exitCode() == 0 ? QString() : QStringLiteral(" [falhou]"));
+    };
+    QCOMPARE(sqlite(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(sqlite(QStringLiteral("insert into CLIENTE (cd_Cliente, nm_Cliente) values (99999, 'José Teste')")), QString());
+    QCOMPARE(sqlite(QStringLiteral("update CLIENTE set nm_ClienteBusca = 'x' where cd_Cliente = 1")), QString());
+    QCOMPARE(sqlite(QStringLiteral("vacuum")), QString());
+    QCOMPARE(sqlite(QStringLiteral("select nm_ClienteBusca from CLIENTE where cd_Cliente = 99999")), QStringLiteral("jose teste"));
+    QCOMPARE(runProgram({QStringLiteral("--check-database"), other}, home, &out), 1);
+    QVERIFY2(out.contains(QStringLiteral("Cópias de busca desatualizadas em CLIENTE.nm_Cliente: 1 linha(s) (cd_Cliente 1)")),
+             qPrintable(out));
+    QCOMPARE(runProgram({QStringLiteral("--check-database"), other, QStringLiteral("--repair")}, home, &out), 0);
+    QVERIFY2(out.contains(QStringLiteral("Cópias de busca atualizadas: 1 linha(s).")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Nenhum problema encontrado.")), qPrintable(out));
+    QCOMPARE(sqlite(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
     QCOMPARE(runProgram({QStringLiteral("--backup"), copy}, home, &out), 1);
     QVERIFY(out.contains(QStringLiteral("já existe")));
 
-    // A damaged copy: pages in the middle overwritten.
+    // A damaged copy: a page in the middle overwritten, the last of the
+    // instalments in key order (the opening reads the first row of every
+    // table, so it is no table's first page).
     {
+        int page = 0, pageSize = 0;
+        {
+            Database c;
+            QVERIFY(c.open(copy).ok());
+            page = c.scalar(Sql("SELECT pageno FROM dbstat WHERE name = 'ALUGUEL' AND pagetype = 'leaf'"
+                                " ORDER BY path DESC LIMIT 1")).toInt();
+            pageSize = c.scalar(Sql("PRAGMA page_size")).toInt();
+        }
+        QVERIFY(page > 1 && pageSize > 0);
         QFile f(copy);
         QVERIFY(f.open(QIODevice::ReadWrite));
-        const qint64 size = f.size();
-        QVERIFY(size > 64 * 1024);
-        f.seek(size / 2);
-        f.write(QByteArray(16 * 1024, '\x5a'));
+        f.seek(qint64(page - 1) * pageSize);
+        f.write(QByteArray(pageSize, '\x5a'));
     }
     QCOMPARE(runProgram({QStringLiteral("--check-database"), copy}, home, &out), 1);
     QVERIFY2(out.contains(QStringLiteral("problema")) || out.contains(QStringLiteral("Problema")), qPrintable(out));

@@ -22,11 +22,11 @@ const QList<QPair<QString, QString>> kExpected = {
     {"CLIENTE", "cd_Cliente nm_Cliente de_Nacionalidade dt_Nascimento cd_EstadoCivil de_Profissao de_Rg de_Cgc "
                 "nm_Conjuge de_RgConjuge dt_NascConjuge de_LogRes nu_LogRes de_BairroRes de_CidadeRes cd_UfRes "
                 "cd_CepRes nu_FoneRes de_LogComl nu_LogComl de_BairroComl de_CidadeComl cd_UfComl cd_CepComl "
-                "nu_FoneComl de_Observacao"},
+                "nu_FoneComl de_Observacao nm_ClienteBusca"},
     {"IMOVEL", "cd_Imovel de_Logradouro nu_Logradouro de_Bairro de_Cidade cd_Uf cd_Cep nu_Fone dt_Cadastro tp_Imovel "
                "tp_Finalidade tp_uso qt_AreaUtil qt_AreaTotal qt_Sala qt_Quarto qt_Banheiro qt_Garagem qt_Suite "
                "op_Churrasq op_ArCond op_AreaServ op_Sacada op_Fone op_Piscina de_Observ vl_Imovel tx_Bonific "
-               "tx_Comissao cd_SitImovel"},
+               "tx_Comissao cd_SitImovel de_LogradouroBusca de_BairroBusca de_CidadeBusca"},
     {"PROPRIETARIO_IMOVEL", "cd_Cliente cd_Imovel"},
     {"TIPO_IMOVEL", "cd_TipoImovel de_TipoImovel"},
     {"FIM_IMOVEL", "cd_FimImovel de_FimImovel"},
@@ -58,6 +58,8 @@ const QList<QPair<QString, QString>> kExpected = {
     {"RPT_IRPF", "nm_Cabeçalho end_Cabeçalho cgc_Cabeçalho cid_Cabeçalho comp_Cabeçalho creci_Cabeçalho nm_Cliente "
                  "cd_Cic dt_Ano nm_Inq cd_CicInq de_Log cd_Bairro dt_Pgto vl_Pgto vl_Admin"},
     {"ATRASO", "cd_Imovel cd_Inquilino sq_Locacao dt_PgtoAtraso"},
+    {"VERSAO_ESQUEMA", "nu_Versao"},
+    {"CONFIGURACAO", "de_Chave de_Valor"},
 };
 
 QStringList columnsOf(Database& db, const QString& table)

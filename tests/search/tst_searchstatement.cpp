@@ -158,7 +158,7 @@ void TstSearchStatement::finds()
 {
     QFETCH(SearchCriteria, criteria);
     QFETCH(QList<int>, found);
-    const SearchStatement st = SearchStatement::build(criteria, m_db->db.isPostgres());
+    const SearchStatement st = SearchStatement::build(criteria);
     QVERIFY2(st.ok(), qPrintable(st.message()));
     QCOMPARE(codesOf(m_db->db, st.sql), found);
 }
@@ -214,7 +214,7 @@ void TstSearchStatement::typedTextNeverInTheStatement()
     c.proprietario = "Zé' OR '1'='1";
     c.inquilino = "%_%";
     c.fone = "99'";
-    const SearchStatement st = SearchStatement::build(c, m_db->db.isPostgres());
+    const SearchStatement st = SearchStatement::build(c);
     QVERIFY(st.ok());
     for (const QString& typed : {c.logradouro, c.proprietario, c.inquilino, c.fone})
         QVERIFY2(!st.sql.text.contains(typed), qPrintable(typed));
@@ -229,16 +229,23 @@ void TstSearchStatement::foldMatchesTheDatabase_data()
     QTest::newRow("upper accents") << QStringLiteral("ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ");
     QTest::newRow("lower accents") << QStringLiteral("áàâãäéèêëíìîïóòôõöúùûüçñ");
     QTest::newRow("mixed") << QStringLiteral("São José D'Ávila 100%_x");
+    QTest::newRow("ascii capitals") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcxyz 0123");
 }
 
 void TstSearchStatement::foldMatchesTheDatabase()
 {
     QFETCH(QString, text);
-    const QString expr = TextFold::foldExpr(QStringLiteral("?"), m_db->db.isPostgres());
-    bool ok = false;
-    const QVariant v = m_db->db.scalar(Sql(QStringLiteral("SELECT ") + expr, {text}), &ok);
-    QVERIFY(ok);
-    QCOMPARE(v.toString(), TextFold::fold(text));
+    // The copies the database's triggers write, on insert and on change,
+    // equal what the typed text is folded to.
+    QVERIFY(m_db->db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (9001, ?)", {text})));
+    QCOMPARE(m_db->db.scalar(Sql("SELECT nm_ClienteBusca FROM CLIENTE WHERE cd_Cliente = 9001")).toString(), TextFold::fold(text));
+    QVERIFY(m_db->db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Bairro) VALUES (9001, ?)", {QStringLiteral("x")})));
+    QVERIFY(m_db->db.exec(Sql("UPDATE IMOVEL SET de_Logradouro = ?, de_Bairro = ?, de_Cidade = ? WHERE cd_Imovel = 9001",
+                              {text, text + QStringLiteral("B"), QString()})));
+    const RecordSet rs = m_db->db.query(Sql("SELECT de_LogradouroBusca, de_BairroBusca, de_CidadeBusca FROM IMOVEL WHERE cd_Imovel = 9001"));
+    QCOMPARE(rs.valueAt(0, 0).toString(), TextFold::fold(text));
+    QCOMPARE(rs.valueAt(0, 1).toString(), TextFold::fold(text + QStringLiteral("B")));
+    QCOMPARE(rs.valueAt(0, 2).toString(), QString());
     QCOMPARE(TextFold::fold(QStringLiteral("São José D'Ávila")), QStringLiteral("sao jose d'avila"));
 }
 
@@ -291,7 +298,7 @@ void TstSearchStatement::resultsRowsAndRents()
     SearchCriteria c;
     c.cidade = "Florian";
     SearchResults r;
-    QVERIFY(r.load(m_db->db, SearchStatement::build(c, m_db->db.isPostgres()).sql));
+    QVERIFY(r.load(m_db->db, SearchStatement::build(c).sql));
     r.sort(QStringLiteral("cd_Imovel asc"));
     // Seasonal properties (3, 4, 6) are not offered here.
     const std::vector<QStringList> cols = r.columns();

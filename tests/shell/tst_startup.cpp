@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "data/Database.h"
+#include "data/Migrations.h"
 #include "data/Schema.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -159,6 +160,8 @@ private slots:
     void damagedDatabaseRepairedOnce();
     void textFileNothingRecoverable();
     void otherProgramsDatabase();
+    void earlierVersionBroughtForward();
+    void newerVersionRefusedUntouched();
     void wordPathAccepted_data();
     void wordPathAccepted();
     void acceptedWordPathNotAsked();
@@ -413,6 +416,45 @@ void TstStartUp::otherProgramsDatabase()
     QVERIFY(!QFile::exists(path + QStringLiteral(".damaged")));
     QVERIFY(!m_hints.contains(kReparando));
     QVERIFY(ctx().gBase == nullptr);
+}
+
+void TstStartUp::earlierVersionBroughtForward()
+{
+    test::SeamGuard seams;
+    storeWord(makeProgram(seams.dir.path()));
+    const QString path = seams.dir.filePath(QStringLiteral("antigo/DorvelNew.mdb"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(QFile::copy(QStringLiteral(ZORVA_SOURCE_DIR "/tests/data/fixtures/DorvelNew-v1.mdb"), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    storeDb(path);
+    QCOMPARE(StartUp::sequence(false), Outcome::LoginShown);
+    QVERIFY2(seams.messages.shown.isEmpty(), qPrintable(seams.messages.texts().join('\n')));
+    QCOMPARE(Migrations::storedVersion(*ctx().gBase), Migrations::currentVersion());
+    // The screens can write again: a client, through the search's index.
+    QVERIFY(ctx().gBase->exec(Sql("UPDATE CLIENTE SET nm_Cliente = nm_Cliente")));
+    QVERIFY(countRows(*ctx().gBase, "CLIENTE") > 10);
+}
+
+void TstStartUp::newerVersionRefusedUntouched()
+{
+    test::SeamGuard seams;
+    storeWord(makeProgram(seams.dir.path()));
+    const QString path = seams.dir.filePath(QStringLiteral("novo/DorvelNew.mdb"));
+    QVERIFY(makeDatabase(path));
+    {
+        Database db;
+        QVERIFY(db.open(path).ok());
+        QVERIFY(db.exec(Sql("UPDATE VERSAO_ESQUEMA SET nu_Versao = ?", {Migrations::currentVersion() + 5})));
+    }
+    const QByteArray before = bytesOf(path);
+    storeDb(path);
+    QCOMPARE(StartUp::sequence(false), Outcome::Stopped);
+    QCOMPARE(seams.messages.shown.size(), 1);
+    QVERIFY2(seams.messages.last().contains(QStringLiteral("versão mais nova do programa")), qPrintable(seams.messages.last()));
+    QCOMPARE(seams.messages.shown.first().icon, MsgIcon::Critical);
+    QCOMPARE(bytesOf(path), before);
+    QVERIFY(ctx().gBase == nullptr);
+    QVERIFY(loginWindows().isEmpty());
 }
 
 void TstStartUp::wordPathAccepted_data()

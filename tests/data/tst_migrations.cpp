@@ -1,0 +1,418 @@
+// zorva-test: both engines
+// Databases made by an earlier version: brought to this version's tables on
+// opening without losing a row, a database newer than the program refused,
+// a failing step leaving the database as it was; and the file kept a plain
+// database that other tools (the sqlite3 shell, psql) can check and write,
+// whose rows the program's searches then find.
+#include "TestSupport.h"
+
+#include "data/Database.h"
+#include "data/Migrations.h"
+#include "data/Schema.h"
+#include "data/SharedSettings.h"
+#include "data/TextFold.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace zorva;
+
+namespace {
+
+// A demonstration database made by the version before schema versions (its
+// search indexes are built on a function of its own).
+const QString kFixture = QStringLiteral(ZORVA_SOURCE_DIR "/tests/data/fixtures/DorvelNew-v1.mdb");
+
+// The tables of the earlier version, with their rows as text in key order.
+using Contents = QMap<QString, QStringList>;
+
+// The columns the earlier version had: all but the search copies.
+QStringList earlierColumns(const TableDef& t)
+{
+    QStringList out;
+    for (const ColumnDef& c : t.columns)
+        if (!c.bytewise)
+            out << c.name;
+    return out;
+}
+
+const QStringList& earlierTables()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const TableDef& t : Schema::tables())
+            if (t.name != QLatin1String("VERSAO_ESQUEMA") && t.name != QLatin1String("CONFIGURACAO"))
+                out << t.name;
+        return out;
+    }();
+    return names;
+}
+
+Contents contents(Database& db)
+{
+    Contents out;
+    for (const QString& name : earlierTables()) {
+        const TableDef* t = Schema::table(name);
+        const RecordSet rs = db.query(Sql(QStringLiteral("SELECT %1 FROM %2").arg(earlierColumns(*t).join(", "), t->name)));
+        QStringList rows;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c) {
+                const QVariant v = rs.valueAt(r, c);
+                // One text per value whatever the engine hands back.
+                cells << (v.isNull()                             ? QStringLiteral("<null>")
+                          : v.typeId() == QMetaType::QDate       ? v.toDate().toString(Qt::ISODate)
+                          : v.typeId() == QMetaType::Bool        ? QString::number(v.toBool() ? 1 : 0)
+                          : v.typeId() == QMetaType::Double      ? QString::number(v.toDouble(), 'f', 4)
+                                                                 : v.toString());
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        out.insert(name, rows);
+    }
+    return out;
+}
+
+// The arrears and pass-through lists' indexes, which databases made before
+// those lists lacked.
+QStringList worklistIndexes()
+{
+    return {Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"),
+                                                         QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                                                         QStringLiteral("dt_Movto")}),
+            Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")})};
+}
+
+QStringList indexNames(Database& db)
+{
+    const RecordSet rs = db.query(db.isPostgres()
+                                      ? Sql("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()")
+                                      : Sql("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.valueAt(r, 0).toString().toLower();
+    return out;
+}
+
+// Runs a program from the system, as an agency's administrator would.
+QString run(const QString& program, const QStringList& args, int* exitCode)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        *exitCode = -1;
+        return QStringLiteral("did not finish");
+    }
+    *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll()).trimmed();
+}
+
+// The codes of the clients whose name starts with `typed`, through the
+// search's own condition.
+QList<int> clientsNamed(Database& db, const QString& typed)
+{
+    const Sql cond = TextFold::startsWith(QStringLiteral("nm_ClienteBusca"), typed);
+    const RecordSet rs = db.query(Sql(QStringLiteral("SELECT cd_Cliente FROM CLIENTE WHERE %1 ORDER BY cd_Cliente").arg(cond.text), cond.binds));
+    QList<int> out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.valueAt(r, 0).toInt();
+    return out;
+}
+
+QList<int> propertiesInDistrict(Database& db, const QString& typed)
+{
+    const Sql cond = TextFold::startsWith(QStringLiteral("de_BairroBusca"), typed);
+    const RecordSet rs = db.query(Sql(QStringLiteral("SELECT cd_Imovel FROM IMOVEL WHERE %1 ORDER BY cd_Imovel").arg(cond.text), cond.binds));
+    QList<int> out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.valueAt(r, 0).toInt();
+    return out;
+}
+
+} // namespace
+
+class TestMigrations : public QObject {
+    Q_OBJECT
+
+    bool pg() const { return qgetenv("ZORVA_TEST_ENGINE") == "pg"; }
+
+    // Puts the earlier version's database in `t`: on SQLite a copy of the
+    // fixture file; on PostgreSQL the tables as that version made them (the
+    // same, less the version and settings tables and the two worklist
+    // indexes that databases of that time lacked) with the fixture's rows.
+    bool earlierDatabase(test::TempDb& t, Contents* expected)
+    {
+        if (!t.ok)
+            return false;
+        Database fixture;
+        const QString copy = t.dir.filePath(QStringLiteral("v1.mdb"));
+        if (!QFile::copy(kFixture, copy) || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner)
+            || !fixture.open(copy).ok())
+            return false;
+        *expected = contents(fixture);
+        if (!pg()) {
+            fixture.close();
+            t.db.close();
+            QFile::remove(t.path);
+            return QFile::rename(copy, t.path) && t.db.open(t.path).ok();
+        }
+        QStringList drops = {QStringLiteral("DROP TABLE VERSAO_ESQUEMA"), QStringLiteral("DROP TABLE CONFIGURACAO")};
+        for (const QString& name : worklistIndexes())
+            drops << QStringLiteral("DROP INDEX ") + name;
+        for (const TableDef& def : Schema::tables()) {
+            if (def.searchCopies.isEmpty())
+                continue;
+            drops << QStringLiteral("DROP TRIGGER %1 ON %2").arg(Schema::searchTriggerNames(def, true).first(), def.name)
+                  << QStringLiteral("DROP FUNCTION busca_%1()").arg(def.name.toLower());
+            for (const SearchCopy& c : def.searchCopies)
+                drops << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(def.name, c.copy)
+                      << QStringLiteral("CREATE INDEX ix_%1_%2_fold ON %3 ((%4) COLLATE \"C\")")
+                             .arg(def.name.toLower(), c.source.toLower(), def.name, TextFold::postgresExpr(c.source));
+        }
+        for (const QString& s : drops)
+            if (!t.db.exec(Sql(s))) {
+                qWarning("%s", qPrintable(t.db.lastError()));
+                return false;
+            }
+        // Lookup rows come from the fixture like everything else.
+        t.db.exec(Sql("DELETE FROM TIPO_IMOVEL"));
+        t.db.exec(Sql("DELETE FROM FIM_IMOVEL"));
+        for (const QString& name : earlierTables()) {
+            const TableDef* def = Schema::table(name);
+            const QStringList cols = earlierColumns(*def);
+            const RecordSet rs = fixture.query(Sql(QStringLiteral("SELECT %1 FROM %2").arg(cols.join(", "), def->name)));
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            const QString ins = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(def->name, cols.join(", "), marks.join(", "));
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                QVariantList values;
+                for (int c = 0; c < cols.size(); ++c) {
+                    QVariant v = rs.valueAt(r, c);
+                    if (!v.isNull() && def->columns[c].type == ColType::Date)
+                        v = QDate::fromString(v.toString().left(10), Qt::ISODate);
+                    else if (!v.isNull() && def->columns[c].type == ColType::Bool)
+                        v = v.toBool();
+                    values << v;
+                }
+                if (!t.db.exec(Sql(ins, values))) {
+                    qWarning("%s", qPrintable(t.db.lastError()));
+                    return false;
+                }
+            }
+        }
+        // The rows as the server holds them, which every later reading must find.
+        *expected = contents(t.db);
+        return true;
+    }
+
+private slots:
+    void newDatabaseHoldsTheCurrentVersion()
+    {
+        test::TempDb t;
+        QVERIFY(t.ok);
+        QCOMPARE(Migrations::storedVersion(t.db), Migrations::currentVersion());
+        QString why;
+        QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
+        QCOMPARE(t.count(QStringLiteral("VERSAO_ESQUEMA")), 1);
+    }
+
+    void earlierDatabaseKeepsEveryRowAndSearches()
+    {
+        test::TempDb t;
+        Contents before;
+        QVERIFY(earlierDatabase(t, &before));
+        QVERIFY(before.value(QStringLiteral("CLIENTE")).size() > 10);
+        QVERIFY(before.value(QStringLiteral("ALUGUEL")).size() > 10);
+        QCOMPARE(Migrations::storedVersion(t.db), 1);
+
+        QString why;
+        QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
+        QCOMPARE(Migrations::storedVersion(t.db), Migrations::currentVersion());
+        QCOMPARE(contents(t.db), before);
+
+        // The worklists' indexes and the searches' indexes are there.
+        const QStringList ix = indexNames(t.db);
+        for (const QString& name : worklistIndexes() + QStringList{QStringLiteral("ix_cliente_nm_clientebusca"),
+                                                                   QStringLiteral("ix_imovel_de_bairrobusca"),
+                                                                   QStringLiteral("ix_imovel_de_logradourobusca"),
+                                                                   QStringLiteral("ix_imovel_de_cidadebusca")})
+            QVERIFY2(ix.contains(name), qPrintable(name));
+        for (const QString& old : {QStringLiteral("ix_cliente_nm_cliente_fold"), QStringLiteral("ix_imovel_de_bairro_fold")})
+            QVERIFY2(!ix.contains(old), qPrintable(old));
+        // Every copy was filled from the rows already there.
+        QCOMPARE(t.count(QStringLiteral("CLIENTE"), Sql("nm_Cliente IS NOT NULL AND nm_ClienteBusca IS NULL")), 0);
+        QCOMPARE(t.count(QStringLiteral("IMOVEL"), Sql("de_Bairro IS NOT NULL AND de_BairroBusca IS NULL")), 0);
+        const QString someone = before.value(QStringLiteral("CLIENTE")).first().section(QLatin1Char('|'), 1, 1);
+        QVERIFY(clientsNamed(t.db, someone.toUpper()).size() >= 1);
+
+        // The migrated database works: a client is written and found by the
+        // accent-free search, and the shared settings can be stored.
+        QVERIFY(t.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)", {88888, QStringLiteral("ÉDSON Ávila")})));
+        QCOMPARE(clientsNamed(t.db, QStringLiteral("edson av")), QList<int>{88888});
+        AgencyData a;
+        a.nome = QStringLiteral("Imobiliária Teste");
+        QVERIFY2(a.save(t.db, &why), qPrintable(why));
+        QCOMPARE(AgencyData::load(t.db).nome, a.nome);
+
+        // Opening it again changes nothing.
+        QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
+        QCOMPARE(t.count(QStringLiteral("VERSAO_ESQUEMA")), 1);
+    }
+
+    void rowWrittenByAnotherToolIsFound()
+    {
+        test::TempDb t;
+        QVERIFY(t.ok);
+        int code = 0;
+        QString out;
+        if (!pg()) {
+            const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+            QVERIFY2(!shell.isEmpty(), "the sqlite3 shell (Debian package sqlite3) is needed");
+            t.db.close();
+            out = run(shell, {t.path, QStringLiteral("pragma integrity_check")}, &code);
+            QCOMPARE(code, 0);
+            QCOMPARE(out, QStringLiteral("ok"));
+            out = run(shell, {t.path, QStringLiteral("insert into CLIENTE (cd_Cliente, nm_Cliente) values (99999, 'José Teste');"
+                                                     "insert into IMOVEL (cd_Imovel, de_Logradouro, de_Bairro) values (77777, 'Rua A', 'Ária Nova');"
+                                                     "update CLIENTE set nm_Cliente = nm_Cliente where cd_Cliente = 99999;")},
+                      &code);
+            QVERIFY2(code == 0, qPrintable(out));
+            out = run(shell, {t.path, QStringLiteral("vacuum")}, &code);
+            QVERIFY2(code == 0, qPrintable(out));
+            out = run(shell, {t.path, QStringLiteral("pragma integrity_check")}, &code);
+            QCOMPARE(out, QStringLiteral("ok"));
+            QVERIFY(t.db.open(t.path).ok());
+        } else {
+            const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+            QVERIFY2(!psql.isEmpty(), "psql (Debian package postgresql-client) is needed");
+            out = run(psql, {t.path, QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
+                             QStringLiteral("insert into CLIENTE (cd_Cliente, nm_Cliente) values (99999, 'José Teste');"
+                                            "insert into IMOVEL (cd_Imovel, de_Logradouro, de_Bairro) values (77777, 'Rua A', 'Ária Nova')")},
+                      &code);
+            QVERIFY2(code == 0, qPrintable(out));
+        }
+        QCOMPARE(clientsNamed(t.db, QStringLiteral("jose")), QList<int>{99999});
+        QCOMPARE(clientsNamed(t.db, QStringLiteral("JOSÉ T")), QList<int>{99999});
+        QCOMPARE(propertiesInDistrict(t.db, QStringLiteral("aria n")), QList<int>{77777});
+        QCOMPARE(clientsNamed(t.db, QStringLiteral("josé%")), QList<int>{});
+        QCOMPARE(clientsNamed(t.db, QStringLiteral("jos_")), QList<int>{});
+    }
+
+    void earlierFileOpensInOtherToolsOnceBroughtForward()
+    {
+        if (pg())
+            QSKIP("the file's own format: SQLite only");
+        test::TempDb t;
+        Contents before;
+        QVERIFY(earlierDatabase(t, &before));
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY(!shell.isEmpty());
+        int code = 0;
+        t.db.close();
+        // As the earlier version left it, the standard tool cannot check it.
+        QString out = run(shell, {t.path, QStringLiteral("pragma integrity_check")}, &code);
+        QVERIFY2(code != 0 && out.contains(QLatin1String("zorva_fold")), qPrintable(out));
+        QVERIFY(t.db.open(t.path).ok());
+        QString why;
+        QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
+        t.db.close();
+        out = run(shell, {t.path, QStringLiteral("pragma integrity_check")}, &code);
+        QCOMPARE(out, QStringLiteral("ok"));
+        out = run(shell, {t.path, QStringLiteral("insert into CLIENTE (cd_Cliente, nm_Cliente) values (99999, 'José Teste')")}, &code);
+        QVERIFY2(code == 0, qPrintable(out));
+        QVERIFY(t.db.open(t.path).ok());
+        QCOMPARE(clientsNamed(t.db, QStringLiteral("jose")), QList<int>{99999});
+    }
+
+    void searchesReadTheirIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("client name") << "CLIENTE" << "nm_ClienteBusca";
+        QTest::newRow("street") << "IMOVEL" << "de_LogradouroBusca";
+        QTest::newRow("district") << "IMOVEL" << "de_BairroBusca";
+        QTest::newRow("city") << "IMOVEL" << "de_CidadeBusca";
+    }
+
+    void searchesReadTheirIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        test::TempDb t;
+        QVERIFY(t.ok);
+        const Sql cond = TextFold::startsWith(column, QStringLiteral("São"));
+        QString plan;
+        if (t.db.isPostgres()) {
+            // An empty table is read whole whatever the indexes: ask for the index.
+            QVERIFY(t.db.exec(Sql("SET enable_seqscan = off")));
+            // The server prepares no EXPLAIN: the test's own two values go in the text.
+            QString text = cond.text;
+            for (const QVariant& v : cond.binds)
+                text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+            const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN SELECT * FROM %1 WHERE %2").arg(table, text)));
+            for (int r = 0; r < rs.recordCount(); ++r)
+                plan += rs.valueAt(r, 0).toString() + QLatin1Char('\n');
+        } else {
+            const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 WHERE %2").arg(table, cond.text), cond.binds));
+            for (int r = 0; r < rs.recordCount(); ++r)
+                plan += rs.valueAt(r, 3).toString() + QLatin1Char('\n');
+        }
+        QVERIFY2(plan.contains(Schema::indexName(table, {column})), qPrintable(plan));
+    }
+
+    void newerDatabaseIsRefusedUntouched()
+    {
+        test::TempDb t;
+        QVERIFY(t.ok);
+        const int newer = Migrations::currentVersion() + 1;
+        QVERIFY(t.db.exec(Sql("UPDATE VERSAO_ESQUEMA SET nu_Versao = ?", {newer})));
+        const QStringList ix = indexNames(t.db);
+        QString why;
+        QVERIFY(!Migrations::bringForward(t.db, &why));
+        QVERIFY2(why.contains(QStringLiteral("versão mais nova do programa")), qPrintable(why));
+        QVERIFY2(why.contains(QStringLiteral("não foi alterado")), qPrintable(why));
+        QCOMPARE(Migrations::storedVersion(t.db), newer);
+        QCOMPARE(indexNames(t.db), ix);
+    }
+
+    void failingStepLeavesTheDatabaseAsBeforeIt()
+    {
+        test::TempDb t;
+        Contents before;
+        QVERIFY(earlierDatabase(t, &before));
+        // Something in the way of the settings table: that step fails, the
+        // steps before it stay done.
+        QVERIFY(t.db.exec(Sql("CREATE VIEW CONFIGURACAO AS SELECT cd_Cliente FROM CLIENTE")));
+        QString why;
+        QVERIFY(!Migrations::bringForward(t.db, &why));
+        QVERIFY2(why.contains(QStringLiteral("versão 3")), qPrintable(why));
+        QVERIFY2(why.contains(QStringLiteral("ficou como estava")), qPrintable(why));
+        QCOMPARE(Migrations::storedVersion(t.db), 2);
+        QVERIFY(!t.db.inTransaction());
+        QCOMPARE(contents(t.db), before);
+        // Once the obstacle is gone, the next opening finishes the work.
+        QVERIFY(t.db.exec(Sql("DROP VIEW CONFIGURACAO")));
+        QVERIFY2(Migrations::bringForward(t.db, &why), qPrintable(why));
+        QCOMPARE(Migrations::storedVersion(t.db), Migrations::currentVersion());
+    }
+
+    void addColumnsIsIdempotentOnBothEngines()
+    {
+        test::TempDb t;
+        QVERIFY(t.ok);
+        QVERIFY(Migrations::columnExists(t.db, QStringLiteral("cliente"), QStringLiteral("NM_CLIENTE")));
+        QVERIFY(!Migrations::columnExists(t.db, QStringLiteral("CLIENTE"), QStringLiteral("nm_Inexistente")));
+        QString why;
+        QVERIFY2(Migrations::addColumns(t.db, QStringLiteral("CLIENTE"), {QStringLiteral("de_Observacao")}, &why), qPrintable(why));
+        QVERIFY(!Migrations::addColumns(t.db, QStringLiteral("CLIENTE"), {QStringLiteral("nm_Inexistente")}, &why));
+        QVERIFY(Migrations::createTable(t.db, QStringLiteral("CONFIGURACAO"), &why));
+    }
+};
+
+QTEST_MAIN(TestMigrations)
+#include "tst_migrations.moc"
