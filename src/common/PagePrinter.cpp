@@ -497,7 +497,8 @@ PrintResult printDocument(const QString& jobName, const std::function<void(PageP
     printer->setJobName(jobName);
     layout(*printer);
     const PrintResult r = printer->result();
-    tellPrintResult(r, failureMessage);
+    tellPrintResult(r, failureMessage.isEmpty() ? QStringLiteral("Não foi possível imprimir \"%1\".").arg(jobName)
+                                                : failureMessage);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "common/Context.h"
+#include "common/PrintJob.h"
 #include "common/Seams.h"
 #include "shell/Desktop.h"
 #include "shell/Help.h"
@@ -178,6 +179,13 @@ void MainWindow::buildMenus()
              QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("frmPgtoPeriodo"), nullptr, true);
     addEntry(rel, QStringLiteral("mnuRelNaoRepassados"), QStringLiteral("Pagtos &não Repassados"),
              QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("frmPgtoNaoRepas"), nullptr, true);
+    // A setting of this workstation, beside what it prints.
+    rel->addSeparator();
+    QAction* choose = addEntry(rel, QStringLiteral("mnuRelEscolherImpressora"), PrintSettings::kCaption, QKeySequence(),
+                               QString(), nullptr, false);
+    choose->setCheckable(true);
+    choose->setChecked(PrintSettings::choosePrinter());
+    connect(choose, &QAction::toggled, this, [](bool on) { PrintSettings::setChoosePrinter(on); });
 
     // "&Sair" and "&Help" are entries of the menu bar itself.
     QAction* sair = menuBar()->addAction(QStringLiteral("&Sair"));
