@@ -1,6 +1,8 @@
 #include "common/ReportEngine.h"
 
+#include "common/AgencyHeader.h"
 #include "common/PrintJob.h"
+#include "data/SharedSettings.h"
 
 #include "common/Formats.h"
 #include "common/Money.h"
@@ -582,7 +584,9 @@ private:
             } else if (m.capturedLength(2) > 0) {
                 const QString name = m.captured(2).toLower();
                 if (name == QLatin1String("titulo"))
-                    out += htmlText(kTitulo);
+                    out += htmlText(AgencyHeader::name(agency()));
+                else if (name == QLatin1String("cabecalho"))
+                    out += agencyLines();
                 else if (name == QLatin1String("hoje"))
                     out += htmlText(formatDate(today()));
                 else
@@ -623,6 +627,29 @@ private:
         return htmlText(formatValue(v, col->type, format, row.has_value()));
     }
 
+    // The agency's data, read once per document.
+    const AgencyData& agency()
+    {
+        if (!m_agency) {
+            bool ok = false;
+            m_agency = AgencyData::load(m_db, &ok);
+            if (!ok)
+                m_agency = AgencyData{};
+        }
+        return *m_agency;
+    }
+
+    // The agency's address and particulars under its name, one paragraph
+    // each; nothing until the agency has typed its data.
+    QString agencyLines()
+    {
+        QString out;
+        for (const QString& line : {AgencyHeader::address(agency()), AgencyHeader::particulars(agency())})
+            if (!line.isEmpty())
+                out += QStringLiteral("<p class=\"dados\">") + htmlText(line) + QStringLiteral("</p>");
+        return out;
+    }
+
     void fail(const QString& msg)
     {
         if (m_error.isEmpty())
@@ -636,6 +663,7 @@ private:
     QHash<QString, std::optional<Row>> m_related;
     QHash<QString, QString> m_formulas;
     QString m_error;
+    std::optional<AgencyData> m_agency;
 };
 
 } // namespace

@@ -9,7 +9,11 @@
 //                          "120,5", simnao "Sim"/"Não", estadocivil
 //                          "Casado"..., uso "Residencial"..., texto as stored
 //   {@name}                a named formula passed by the caller (name='...')
-//   {=titulo} {=hoje}      the agency's title, today's date
+//   {=titulo} {=hoje}      the agency's name (the fixed title until it is
+//                          typed), today's date
+//   {=cabecalho}           the agency's address and particulars (phone,
+//                          e-mail, CNPJ, CRECI) as paragraphs of class
+//                          "dados"; nothing until they are typed
 //   <!--DETALHE--> ... <!--/DETALHE-->   repeated once per row of the main table
 //   <!--SE TABLE--> ... <!--/SE-->        kept only when TABLE has a row
 //   <!--TABELA NAME-->     the main table when the caller gives no selection

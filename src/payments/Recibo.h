@@ -36,6 +36,8 @@ struct ReciboInput {
     Money outros;
     QString totalText;       // the side's lblValorPago as shown
     QString mensagem;        // the side's message box
+    QString agencia;         // the agency's name as printed (empty: the fixed title)
+    QString cnpjAgencia;     // the agency's CNPJ (empty until typed)
 };
 
 // The work-table row: (column, value) in the table's column order.

@@ -2,11 +2,13 @@
 
 #include "ui_frmpagamento.h"
 
+#include "common/AgencyHeader.h"
 #include "common/Context.h"
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "data/SharedSettings.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -814,6 +816,14 @@ void frmpagamento::onImprime(int side)
     in.outros = amountOf(m_diversos[side]->text());
     in.totalText = (side == 0 ? ui->lblValorPago_0 : ui->lblValorPago_1)->text();
     in.mensagem = msg->toPlainText();
+    {
+        bool ok = false;
+        const AgencyData agency = AgencyData::load(*ctx().gBase, &ok);
+        if (ok && !agency.isEmpty()) {
+            in.agencia = AgencyHeader::name(agency);
+            in.cnpjAgencia = agency.cnpj;
+        }
+    }
     const ReciboRow row = buildRecibo(in);
     if (in.mode == 0) {
         m_c = row.comissao;
