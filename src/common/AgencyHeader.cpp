@@ -1,5 +1,6 @@
 #include "common/AgencyHeader.h"
 
+#include "common/Context.h"
 #include "common/Seams.h"
 #include "data/SharedSettings.h"
 
@@ -14,6 +15,12 @@ QString name(Database& db)
     bool ok = false;
     const AgencyData a = AgencyData::load(db, &ok);
     return ok ? name(a) : kTitulo;
+}
+
+QString current()
+{
+    Database* db = ctx().gBase;
+    return db ? name(*db) : kTitulo;
 }
 
 QString address(const AgencyData& a)

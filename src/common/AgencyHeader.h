@@ -14,6 +14,9 @@ namespace AgencyHeader {
 // The agency's name; the fixed title until a name is typed.
 QString name(const AgencyData& a);
 QString name(Database& db);
+// The name for the open database of this workstation (the fixed title
+// without one).
+QString current();
 // Address, district, city/state and postcode in one line; empty until typed.
 QString address(const AgencyData& a);
 // "Fone ... · E-mail ... · CNPJ ... · CRECI ..." of what is typed; empty

@@ -10,6 +10,7 @@
 #include "common/PagePrinter.h"
 #include "common/PrintJob.h"
 #include "common/ReportEngine.h"
+#include "common/ReportPreviewDialog.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -73,6 +75,7 @@ private slots:
     void rejectingQueueIsTold();
     void refusedAfterTheFirstPageIsTold();
     void dialogFirstWhenAsked();
+    void printFromThePreviewIsChecked();
     void cleanupTestCase();
 
 private:
@@ -349,6 +352,35 @@ void TstPrintSystem::dialogFirstWhenAsked()
     QVERIFY(!line.isEmpty());
     QVERIFY(!pdfOfJob(line).isEmpty());
     QVERIFY(guard.messages.shown.isEmpty());
+}
+
+// The income-tax statement is printed from its preview window, on the
+// printer chosen in the preview's own print dialog: the same checks.
+void TstPrintSystem::printFromThePreviewIsChecked()
+{
+    SeamGuard guard;
+    ReportRequest req;
+    req.templateName = QStringLiteral("irpfprop.rpt");
+    req.destination = ReportRequest::Preview;
+    req.jobName = QStringLiteral("Informe de Rendimentos 2025 - Ana Souza");
+    req.failureMessage = QStringLiteral("Não foi possível imprimir o informe de rendimentos.");
+    ReportPreviewDialog dialog(QStringLiteral("<p>Informe de Rendimentos</p>"), nullptr, req);
+    QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    QCOMPARE(printer.printerName(), kQueue);
+
+    QVERIFY(lp(QStringLiteral("/usr/sbin/cupsreject"), {kQueue}));
+    const int since = int(pageLog().size());
+    emit dialog.paintRequested(&printer);
+    QVERIFY(lp(QStringLiteral("/usr/sbin/cupsaccept"), {kQueue}));
+    QCOMPARE(guard.messages.texts(), QStringList{QStringLiteral("Não foi possível imprimir o informe de rendimentos.\n\n"
+                                                                "Impressora \"PDF\": a impressora não está aceitando trabalhos.")});
+
+    QPrinter again(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    emit dialog.paintRequested(&again);
+    QCOMPARE(guard.messages.shown.size(), 1);
+    const QString line = waitForJob(req.jobName, since);
+    QVERIFY2(!line.isEmpty(), qPrintable(pageLog().join(QLatin1Char('\n'))));
+    QVERIFY(!pdfOfJob(line).isEmpty());
 }
 
 QTEST_MAIN(TstPrintSystem)
