@@ -9,7 +9,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
           libsodium-dev libsqlite3-dev libpq-dev libgl-dev fonts-liberation
           libqt6svg6 qt6-translations-l10n
-          sqlite3 openssl
+          sqlite3 openssl xvfb cups printer-driver-cups-pdf
           libqrencode-dev zbar-tools poppler-utils)
 
 install_missing() {

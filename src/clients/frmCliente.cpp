@@ -597,6 +597,8 @@ void frmCliente::onImprime()
         request.templateName = QStringLiteral("propriet.rpt");
         request.selection = QStringLiteral("{CLIENTE.cd_Cliente} = ") + QString::number(ctx().gCdCliente);
         request.destination = ReportRequest::Printer;
+        request.jobName = QStringLiteral("Ficha do Cliente - ") + ui->txtNome->text().trimmed();
+        request.failureMessage = ClienteStore::kMsgImpressao;
         printed = printReport(*db, request, &error);
     }
     if (!printed)

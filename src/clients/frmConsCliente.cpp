@@ -195,9 +195,7 @@ void frmConsCliente::onNovo()
 void frmConsCliente::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printClientList(*printer, m_kind, m_model->texts());
+    printDocument(clientListTitle(m_kind), [&](PagePrinter& p) { printClientList(p, m_kind, m_model->texts()); });
 }
 
 ZORVA_REGISTER_SCREEN(frmConsCliente)

@@ -1,5 +1,7 @@
 #include "common/ListLayout.h"
 
+#include "common/AgencyHeader.h"
+
 #include <algorithm>
 
 namespace zorva {
@@ -64,13 +66,13 @@ void printRow(PagePrinter& p, const ListParams& params, const ListSource& src, i
         p.printLine();
 }
 
-void printFooter(PagePrinter& p, int x, int page, int blanksBeforePage)
+void printFooter(PagePrinter& p, int x, int page, int blanksBeforePage, const QString& agency)
 {
     p.printLine();
     // The footer positions of the wide lists would run past the printable
     // width of the paper and cut the page number off: pull it back to end at
     // the right edge.
-    const QString text = footerText(page, blanksBeforePage);
+    const QString text = footerText(page, blanksBeforePage, agency);
     const double room = p.pageWidth() - p.textWidth(text);
     p.setCurrentX(std::max(0.0, std::min(double(x), room)));
     p.print(text, true);
@@ -94,9 +96,10 @@ const QString Temporada =
     spaced({"ENDEREÇO", "BAIRRO", "QTS.", "CAPAC.", "$ALTA", "$MÉDIA", "$BAIXA"}, {75, 23, 9, 2, 6, 6});
 } // namespace ListHeaders
 
-QString footerText(int page, int blanksBeforePage)
+QString footerText(int page, int blanksBeforePage, const QString& agency)
 {
-    return kTitulo + blanks(blanksBeforePage) + QStringLiteral("página ") + QString::number(page);
+    return (agency.isEmpty() ? kTitulo : agency) + blanks(blanksBeforePage) + QStringLiteral("página ")
+        + QString::number(page);
 }
 
 ListParams listParams(ListKind kind, bool saleMode)
@@ -213,6 +216,8 @@ ListParams listParams(ListKind kind, bool saleMode)
 
 int printStandardList(PagePrinter& p, const ListParams& params, const ListSource& src, const QString& totalText)
 {
+    // The agency signs its lists once it has typed its name.
+    const QString agency = AgencyHeader::current();
     if (params.escapeOrientation != 0)
         p.escapeOrientation(params.escapeOrientation);
     if (params.orientationSetting != 0)
@@ -247,7 +252,7 @@ int printStandardList(PagePrinter& p, const ListParams& params, const ListSource
         if (src.cell(row, 0).isEmpty())
             break;
         if (standard && counter == breakAt) {
-            printFooter(p, params.footerX, page, params.footerBlanks);
+            printFooter(p, params.footerX, page, params.footerBlanks, agency);
             p.newPage();
             ++page;
             p.printLine();
@@ -283,7 +288,7 @@ int printStandardList(PagePrinter& p, const ListParams& params, const ListSource
         p.print(QStringLiteral("TOTAL R$ ") + totalText, true);
     }
     if (standard)
-        printFooter(p, params.finalFooterX, page, params.finalFooterBlanks);
+        printFooter(p, params.finalFooterX, page, params.finalFooterBlanks, agency);
     p.endDoc();
     return printed;
 }
@@ -305,6 +310,7 @@ void printClientList(PagePrinter& p, int clientKind, const QStringList& entries)
     constexpr int kEntryTab = 20;
     constexpr int kPerPage = 54;
     const QString title = clientListTitle(clientKind);
+    const QString agency = AgencyHeader::current();
 
     p.escapeOrientation(PagePrinter::kPortrait);
     p.setCurrentY(kTopY);
@@ -320,7 +326,7 @@ void printClientList(PagePrinter& p, int clientKind, const QStringList& entries)
     int page = 1;
     for (const QString& entry : entries) {
         if (counter == kPerPage + 1) {
-            printFooter(p, kFooterX, page, 2);
+            printFooter(p, kFooterX, page, 2, agency);
             p.newPage();
             ++page;
             p.printLine();
@@ -337,7 +343,7 @@ void printClientList(PagePrinter& p, int clientKind, const QStringList& entries)
         p.print(entry, true);
         ++counter;
     }
-    printFooter(p, kFooterX, page, 2);
+    printFooter(p, kFooterX, page, 2, agency);
     p.endDoc();
 }
 

@@ -147,8 +147,9 @@ enum class ListKind {
 // properties to rent or sell.
 ListParams listParams(ListKind kind, bool saleMode = false);
 
-// The page footer: the agency's title, "  página " (or " página ") and the number.
-QString footerText(int page, int blanks = 2);
+// The page footer: the agency's name (the fixed title when none is given),
+// "  página " (or " página ") and the number.
+QString footerText(int page, int blanks = 2, const QString& agency = QString());
 
 // Prints a grid as a list: orientation, title in 22 points, header in 12,
 // rows in 10, a page break before the row that would be row 35 of a page,

@@ -207,6 +207,8 @@ QSizeF RecordingPagePrinter::printableSize(int orientation) const
 
 void RecordingPagePrinter::drawText(double x, double y, const QString& text)
 {
+    if (m_log->m_jobName.isEmpty())
+        m_log->m_jobName = jobName().isEmpty() ? text : jobName();
     m_log->m_texts << PrintedText{m_doc, page(), x, y, text, fontName(), fontSize(), fontBold()};
     PrinterEvent e;
     e.kind = PrinterEvent::Text;
@@ -228,6 +230,8 @@ void RecordingPagePrinter::ejectPage(bool automatic)
 
 void RecordingPagePrinter::finishDocument()
 {
+    if (!jobName().isEmpty())
+        m_log->m_jobName = jobName();
     PrinterEvent e;
     e.kind = PrinterEvent::EndDoc;
     e.document = m_doc;
@@ -254,6 +258,7 @@ void RecordingPagePrinter::orientationRequested(bool byEscape, int value, const 
 std::unique_ptr<PagePrinter> RecordingPrinterFactory::create()
 {
     auto log = std::make_shared<PrintLog>();
+    log->outcome = m_outcome;
     m_history << log;
     return std::make_unique<RecordingPagePrinter>(log);
 }
@@ -356,54 +361,67 @@ QString resolveFontFamily(const QString& name)
 // QPrinter backend
 
 struct QPrinterPagePrinter::Impl {
-    PrintTarget target;
-    std::unique_ptr<QPrinter> printer;
+    QString pdfFolder;
+    std::unique_ptr<PrinterJob> job;
     QPainter painter;
     QFont font;
     double resolution = 1200;
+    bool begun = false;   // output was attempted in this document
+    bool painting = false; // the painter is on the printer
+    bool fault = false;    // the painter or the printer failed on the way
+    PrintResult result;
     QString lastFile;
 
+    QPrinter& printer() const { return job->printer(); }
     double toDevice(double twips) const { return twips * resolution / 1440.0; }
     double toTwips(double device) const { return device * 1440.0 / resolution; }
-    QFontMetricsF metrics() const { return QFontMetricsF(font, printer.get()); }
+    QFontMetricsF metrics() const { return QFontMetricsF(font, &job->printer()); }
 
-    void begin(const QString& firstText)
+    void newJob(const QString& jobName)
     {
-        if (painter.isActive())
-            return;
-        configurePrinter(*printer, target, firstText);
-        painter.begin(printer.get());
+        job = std::make_unique<PrinterJob>(jobName, pdfFolder);
+        resolution = job->printer().resolution();
+    }
+
+    // Before the first page: the job is prepared (dialog, destination) and
+    // the painter begins. False when nothing may be drawn.
+    bool begin(const QString& firstText)
+    {
+        if (begun)
+            return painting;
+        begun = true;
+        if (job->jobName().isEmpty())
+            job->setJobName(firstText);
+        if (!job->prepare())
+            return false;
+        painting = painter.begin(&job->printer());
+        if (!painting) {
+            fault = true;
+            return false;
+        }
         painter.setFont(font);
         painter.setPen(Qt::black);
+        return true;
     }
 };
 
 QPrinterPagePrinter::QPrinterPagePrinter(const QString& pdfFolder) : d(std::make_unique<Impl>())
 {
-    d->target = choosePrintTarget(pdfFolder);
-    if (d->target.pdf) {
-        d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        d->printer->setOutputFormat(QPrinter::PdfFormat);
-        d->printer->setPageSize(QPageSize(QPageSize::A4));
-        // The unprintable edge of a common office printer, so that a list
-        // laid out for paper fits the PDF the same way.
-        d->printer->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
-    } else {
-        d->printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    }
-    d->printer->setPageOrientation(QPageLayout::Portrait);
-    d->resolution = d->printer->resolution();
+    d->pdfFolder = pdfFolder;
+    d->newJob(QString());
     fontChanged();
 }
 
 QPrinterPagePrinter::~QPrinterPagePrinter()
 {
     // A document left open is still delivered rather than lost.
-    if (d->painter.isActive())
+    if (d->painting)
         d->painter.end();
 }
 
-QString QPrinterPagePrinter::outputFile() const { return d->lastFile.isEmpty() ? d->target.pdfPath : d->lastFile; }
+QString QPrinterPagePrinter::outputFile() const { return d->lastFile.isEmpty() ? d->job->pdfPath() : d->lastFile; }
+
+PrintResult QPrinterPagePrinter::result() const { return d->result; }
 
 double QPrinterPagePrinter::metricAverageCharWidth() const { return d->toTwips(d->metrics().averageCharWidth()); }
 double QPrinterPagePrinter::metricLineHeight() const { return d->toTwips(d->metrics().lineSpacing()); }
@@ -414,7 +432,7 @@ double QPrinterPagePrinter::metricTextWidth(const QString& text) const
 
 QSizeF QPrinterPagePrinter::printableSize(int orientation) const
 {
-    QPageLayout layout = d->printer->pageLayout();
+    QPageLayout layout = d->printer().pageLayout();
     layout.setOrientation(orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     const QRectF r = layout.paintRect(QPageLayout::Inch);
     return QSizeF(r.width() * 1440.0, r.height() * 1440.0);
@@ -422,7 +440,10 @@ QSizeF QPrinterPagePrinter::printableSize(int orientation) const
 
 void QPrinterPagePrinter::drawText(double x, double y, const QString& text)
 {
-    d->begin(text);
+    if (d->job->jobName().isEmpty() && !jobName().isEmpty())
+        d->job->setJobName(jobName());
+    if (!d->begin(text))
+        return;
     d->painter.setFont(d->font);
     const QFontMetricsF fm(d->font, d->painter.device());
     d->painter.drawText(QPointF(d->toDevice(x), d->toDevice(y) + fm.ascent()), text);
@@ -430,25 +451,33 @@ void QPrinterPagePrinter::drawText(double x, double y, const QString& text)
 
 void QPrinterPagePrinter::ejectPage(bool)
 {
-    d->begin(QString());
-    d->printer->newPage();
+    if (d->job->jobName().isEmpty() && !jobName().isEmpty())
+        d->job->setJobName(jobName());
+    if (!d->begin(QString()))
+        return;
+    if (!d->printer().newPage())
+        d->fault = true;
 }
 
 void QPrinterPagePrinter::finishDocument()
 {
-    if (!d->painter.isActive())
-        return;
-    d->painter.end();
-    if (d->target.pdf) {
-        d->lastFile = d->target.pdfPath;
-        if (d->target.openAfter && seams().launcher)
-            seams().launcher->openDocument(d->lastFile);
-    }
+    if (!d->begun)
+        return; // nothing was printed: no job
+    bool ok = !d->fault;
+    if (d->painting)
+        ok = d->painter.end() && ok;
+    d->result = d->job->prepared() && (d->painting || d->fault) ? d->job->finish(ok && d->painting) : d->job->result();
+    d->lastFile = d->result.status == PrintResult::SavedPdf ? d->result.pdfPath : QString();
+    // The next document is a job of its own, in the orientation in force.
+    const int o = orientation();
+    d->newJob(jobName());
+    d->begun = d->painting = d->fault = false;
+    applyOrientation(o);
 }
 
 void QPrinterPagePrinter::applyOrientation(int orientation)
 {
-    d->printer->setPageOrientation(orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    d->printer().setPageOrientation(orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void QPrinterPagePrinter::fontChanged()
@@ -457,6 +486,20 @@ void QPrinterPagePrinter::fontChanged()
     f.setPointSizeF(fontSize());
     f.setBold(fontBold());
     d->font = f;
+}
+
+PrintResult printDocument(const QString& jobName, const std::function<void(PagePrinter&)>& layout,
+                          const QString& failureMessage)
+{
+    std::unique_ptr<PagePrinter> printer = printerFactory().create();
+    if (!printer)
+        return PrintResult::failed(QString(), QString());
+    printer->setJobName(jobName);
+    layout(*printer);
+    const PrintResult r = printer->result();
+    tellPrintResult(r, failureMessage.isEmpty() ? QStringLiteral("Não foi possível imprimir \"%1\".").arg(jobName)
+                                                : failureMessage);
+    return r;
 }
 
 std::unique_ptr<PagePrinter> DefaultPrinterFactory::create() { return std::make_unique<QPrinterPagePrinter>(); }

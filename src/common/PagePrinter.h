@@ -7,12 +7,14 @@
 // The layout rules (positions, tabulation, page advance, when orientation may
 // change) live in this base class, so that every backend behaves alike; a
 // backend only measures, draws and ejects pages.
+#include "common/PrintJob.h"
 #include "common/Seams.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -85,6 +87,14 @@ public:
     bool setOrientation(int value);
     int orientation() const { return m_orientation; }
 
+    // The job's name in the print queue (the list's title, or the kind of
+    // document and the client). Without one, the first text printed names it.
+    void setJobName(const QString& name) { m_jobName = name; }
+    QString jobName() const { return m_jobName; }
+    // How the latest document went (after endDoc): printed, written as a
+    // PDF, cancelled in the print dialog, or failed.
+    virtual PrintResult result() const { return PrintResult{}; }
+
     // Page number within the current document (1 for the first page).
     int page() const { return m_page; }
     // True once something was drawn or a page ended in the current document.
@@ -123,6 +133,7 @@ private:
     int m_orientation = kPortrait;
     int m_page = 1;
     bool m_started = false;
+    QString m_jobName;
 };
 
 // ---------------------------------------------------------------------------
@@ -169,9 +180,14 @@ public:
     const PrintedText* find(const QString& text) const;
     // Orientation in force when the document printed.
     int orientation() const { return m_orientation; }
+    // The job name the printer was given.
+    QString jobName() const { return m_jobName; }
+    // What the printer answers after each document (tests make it fail).
+    PrintResult outcome;
 
 private:
     friend class RecordingPagePrinter;
+    QString m_jobName;
     QList<PrintedText> m_texts;
     QList<PrinterEvent> m_events;
     QList<int> m_pagesPerDoc{1};
@@ -197,6 +213,7 @@ public:
     QList<PrinterEvent> events() const { return m_log->events(); }
     int pages() const { return m_log->pages(latestDocument()); }
     int latestDocument() const;
+    PrintResult result() const override { return m_log->outcome; }
 
 protected:
     double metricAverageCharWidth() const override;
@@ -224,9 +241,13 @@ public:
     std::shared_ptr<PrintLog> last() const { return m_history.isEmpty() ? nullptr : m_history.last(); }
     int created() const { return int(m_history.size()); }
     void clear() { m_history.clear(); }
+    // Every printer handed out from now on answers this after its documents
+    // (a failing printer, a cancelled dialog, a PDF written).
+    void setOutcome(const PrintResult& r) { m_outcome = r; }
 
 private:
     QList<std::shared_ptr<PrintLog>> m_history;
+    PrintResult m_outcome;
 };
 
 // ---------------------------------------------------------------------------
@@ -276,10 +297,21 @@ protected:
     void applyOrientation(int orientation) override;
     void fontChanged() override;
 
+public:
+    PrintResult result() const override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Prints one document with the printer in force: the job takes `jobName`,
+// `layout` draws the document (and ends it), and the user is told how it
+// went: `failureMessage` (or a general one) with the printer when it failed,
+// the file when it became a PDF. Nothing is said when it printed or when the
+// user cancelled the print dialog.
+PrintResult printDocument(const QString& jobName, const std::function<void(PagePrinter&)>& layout,
+                          const QString& failureMessage = QString());
 
 class DefaultPrinterFactory : public PrinterFactory {
 public:

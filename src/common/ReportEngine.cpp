@@ -1,5 +1,9 @@
 #include "common/ReportEngine.h"
 
+#include "common/AgencyHeader.h"
+#include "common/PrintJob.h"
+#include "data/SharedSettings.h"
+
 #include "common/Formats.h"
 #include "common/Money.h"
 #include "common/PagePrinter.h"
@@ -580,7 +584,9 @@ private:
             } else if (m.capturedLength(2) > 0) {
                 const QString name = m.captured(2).toLower();
                 if (name == QLatin1String("titulo"))
-                    out += htmlText(kTitulo);
+                    out += htmlText(AgencyHeader::name(agency()));
+                else if (name == QLatin1String("cabecalho"))
+                    out += agencyLines();
                 else if (name == QLatin1String("hoje"))
                     out += htmlText(formatDate(today()));
                 else
@@ -621,6 +627,29 @@ private:
         return htmlText(formatValue(v, col->type, format, row.has_value()));
     }
 
+    // The agency's data, read once per document.
+    const AgencyData& agency()
+    {
+        if (!m_agency) {
+            bool ok = false;
+            m_agency = AgencyData::load(m_db, &ok);
+            if (!ok)
+                m_agency = AgencyData{};
+        }
+        return *m_agency;
+    }
+
+    // The agency's address and particulars under its name, one paragraph
+    // each; nothing until the agency has typed its data.
+    QString agencyLines()
+    {
+        QString out;
+        for (const QString& line : {AgencyHeader::address(agency()), AgencyHeader::particulars(agency())})
+            if (!line.isEmpty())
+                out += QStringLiteral("<p class=\"dados\">") + htmlText(line) + QStringLiteral("</p>");
+        return out;
+    }
+
     void fail(const QString& msg)
     {
         if (m_error.isEmpty())
@@ -634,6 +663,7 @@ private:
     QHash<QString, std::optional<Row>> m_related;
     QHash<QString, QString> m_formulas;
     QString m_error;
+    std::optional<AgencyData> m_agency;
 };
 
 } // namespace
@@ -716,40 +746,40 @@ ReportResult renderReport(Database& db, const ReportRequest& request)
     return renderReportText(db, QString::fromUtf8(f.readAll()), request);
 }
 
+QString ReportRequest::printJobName() const
+{
+    return jobName.isEmpty() ? QFileInfo(templateName).completeBaseName() : jobName;
+}
+
 bool defaultReportOutput(const QString& html, const ReportRequest& request)
 {
     QTextDocument doc;
     doc.setDefaultFont(QFont(resolveFontFamily(QStringLiteral("Times New Roman")), 11));
     doc.setHtml(html);
 
-    PrintTarget target = choosePrintTarget();
-    if (request.destination == ReportRequest::Preview && !target.pdf) {
+    QString pdfFolder;
+    if (request.destination == ReportRequest::Preview && !choosePrintTarget().pdf) {
         // Without the preview window a PDF opened in the viewer serves as one.
-        target.pdf = true;
-        target.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (target.folder.isEmpty())
-            target.folder = QDir::homePath();
-        target.openAfter = true;
+        pdfFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (pdfFolder.isEmpty())
+            pdfFolder = QDir::homePath();
     }
-    std::unique_ptr<QPrinter> printer;
-    if (target.pdf) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPageSize(QPageSize(QPageSize::A4));
+    PrinterJob job(request.printJobName(), pdfFolder);
+    if (job.isPdf())
+        job.printer().setPageSize(QPageSize(QPageSize::A4));
+    PrintResult r;
+    if (!job.prepare()) {
+        r = job.result();
     } else {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        // The document paints itself; the printer's state and the print
+        // system's answer tell whether it went out.
+        doc.print(&job.printer());
+        r = job.finish(true);
     }
-    const QString base = QFileInfo(request.templateName).completeBaseName();
-    printer->setDocName(base);
-    configurePrinter(*printer, target, base);
-    doc.print(printer.get());
-    if (target.pdf) {
-        const QFileInfo written(target.pdfPath);
-        if (!written.exists() || written.size() == 0)
-            return false;
-        if (target.openAfter && seams().launcher)
-            seams().launcher->openDocument(target.pdfPath);
-    }
-    return true;
+    lastReportPrint() = r;
+    if (r.status == PrintResult::SavedPdf)
+        tellPrintResult(r);
+    return r.status != PrintResult::Failed;
 }
 
 ReportOutput& reportOutput()
@@ -766,9 +796,13 @@ bool printReport(Database& db, const ReportRequest& request, QString* error)
             *error = r.error;
         return false;
     }
+    lastReportPrint() = PrintResult{};
     const bool ok = reportOutput() ? reportOutput()(r.html, request) : defaultReportOutput(r.html, request);
     if (!ok && error)
-        *error = QStringLiteral("Não foi possível imprimir o relatório %1").arg(request.templateName);
+        *error = printFailureText(lastReportPrint(),
+                                  request.failureMessage.isEmpty()
+                                      ? QStringLiteral("Não foi possível imprimir o relatório %1").arg(request.templateName)
+                                      : request.failureMessage);
     return ok;
 }
 

@@ -9,7 +9,11 @@
 //                          "120,5", simnao "Sim"/"Não", estadocivil
 //                          "Casado"..., uso "Residencial"..., texto as stored
 //   {@name}                a named formula passed by the caller (name='...')
-//   {=titulo} {=hoje}      the agency's title, today's date
+//   {=titulo} {=hoje}      the agency's name (the fixed title until it is
+//                          typed), today's date
+//   {=cabecalho}           the agency's address and particulars (phone,
+//                          e-mail, CNPJ, CRECI) as paragraphs of class
+//                          "dados"; nothing until they are typed
 //   <!--DETALHE--> ... <!--/DETALHE-->   repeated once per row of the main table
 //   <!--SE TABLE--> ... <!--/SE-->        kept only when TABLE has a row
 //   <!--TABELA NAME-->     the main table when the caller gives no selection
@@ -39,6 +43,13 @@ struct ReportRequest {
     QString selection;      // "{CLIENTE.cd_Cliente} = 12"; may be empty
     QStringList formulas;   // "nome='Fulano de Tal'"
     Destination destination = Printer;
+    // The job's name in the print queue (the kind of document and the
+    // client); empty: the template's name.
+    QString jobName;
+    // What the user is told when the printer fails (the printer is named
+    // after it); empty: a general message naming the template.
+    QString failureMessage;
+    QString printJobName() const;
 };
 
 struct ReportResult {
@@ -82,7 +93,9 @@ ReportResult renderReportText(Database& db, const QString& templateText, const R
 
 // Where finished documents go. The default prints to the default printer (or
 // writes a PDF, as the page printer does); a Preview request without the
-// preview window installed becomes a PDF opened afterwards.
+// preview window installed becomes a PDF opened afterwards. False when the
+// document did not reach the printer (lastReportPrint() says why); a PDF
+// written instead is told to the user there.
 using ReportOutput = std::function<bool(const QString& html, const ReportRequest& request)>;
 ReportOutput& reportOutput();
 bool defaultReportOutput(const QString& html, const ReportRequest& request);

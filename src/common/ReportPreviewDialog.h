@@ -13,13 +13,19 @@ namespace zorva {
 class ReportPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
-    explicit ReportPreviewDialog(const QString& html, QWidget* parent = nullptr);
+    explicit ReportPreviewDialog(const QString& html, QWidget* parent = nullptr,
+                                 const ReportRequest& request = ReportRequest());
     const QTextDocument& document() const { return m_doc; }
 
 private:
     // The printer exists before the dialog that paints on it.
-    ReportPreviewDialog(std::unique_ptr<QPrinter> printer, const QString& html, QWidget* parent);
+    ReportPreviewDialog(std::unique_ptr<QPrinter> printer, const QString& html, QWidget* parent,
+                        const ReportRequest& request);
+    // Prints on the printer the user chose in the preview: first whether it
+    // takes jobs, afterwards what the print system said.
+    void printForReal(QPrinter* printer);
     std::unique_ptr<QPrinter> m_printer;
+    ReportRequest m_request;
     QTextDocument m_doc;
 };
 

@@ -102,9 +102,8 @@ void frmConsHistLoc::onRecibos()
 void frmConsHistLoc::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, listParams(ListKind::LeaseHistory), *ui->grdImovel);
+    const ListParams params = listParams(ListKind::LeaseHistory);
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 ZORVA_REGISTER_SCREEN(frmConsHistLoc)

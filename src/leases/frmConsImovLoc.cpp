@@ -118,9 +118,8 @@ void frmConsImovLoc::onAcessa()
 void frmConsImovLoc::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, LeasedListStore::printParams(), *ui->grdImovel);
+    const ListParams params = LeasedListStore::printParams();
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 void frmConsImovLoc::closeEvent(QCloseEvent* e)

@@ -1,5 +1,10 @@
 #include "payments/ImpRendaStore.h"
 
+#include "common/AgencyHeader.h"
+#include "data/SharedSettings.h"
+
+#include <QRegularExpression>
+
 #include "common/Formats.h"
 #include "common/ReportEngine.h"
 #include "common/Seams.h"
@@ -173,6 +178,25 @@ ImpRendaStore::Statement ImpRendaStore::build(Database& db, Kind kind, int clien
         " creci_Cabeçalho, nm_Cliente, cd_Cic, dt_Ano, nm_Inq, cd_CicInq, de_Log, cd_Bairro, dt_Pgto, vl_Pgto,"
         " vl_Admin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QString blank = QStringLiteral(" ");
+    // The issuer: the agency's own data once typed, the fixed texts until then.
+    bool agencyOk = false;
+    const AgencyData agency = AgencyData::load(db, &agencyOk);
+    const bool typed = agencyOk && !agency.isEmpty();
+    const auto orBlank = [&blank](const QString& s) { return s.trimmed().isEmpty() ? blank : s.trimmed(); };
+    QString address, city;
+    if (typed) {
+        address = orBlank(QStringList{agency.endereco.trimmed(), agency.bairro.trimmed(),
+                                      agency.cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP ") + agency.cep.trimmed()}
+                              .filter(QRegularExpression(QStringLiteral("\\S")))
+                              .join(QStringLiteral(" - ")));
+        city = orBlank(QStringList{agency.cidade.trimmed(), agency.uf.trimmed()}
+                           .filter(QRegularExpression(QStringLiteral("\\S")))
+                           .join(QLatin1Char(' ')));
+    }
+    const QVariantList head = typed
+        ? QVariantList{AgencyHeader::name(agency), address, orBlank(agency.cnpj), city,
+                       agency.email.trimmed().isEmpty() ? agencyEmail : agency.email.trimmed(), orBlank(agency.creci)}
+        : QVariantList{kTitulo, blank, blank, kCidade, agencyEmail, blank};
     for (int property : properties) {
         const RecordSet rs = db.query(Sql(select, {client, range.first, range.second, property}));
         if (!rs.isValid())
@@ -186,10 +210,10 @@ ImpRendaStore::Statement ImpRendaStore::build(Database& db, Kind kind, int clien
             const QString log = v("de_Logradouro").toString() + QLatin1Char(' ') + v("nu_Logradouro").toString();
             const QString bairro = v("de_Bairro").toString() + QStringLiteral(" - ") + v("de_Cidade").toString()
                 + QLatin1Char('/') + v("cd_Uf").toString();
-            const Sql row(insert, {kTitulo, blank, blank, kCidade, agencyEmail, blank, clientName, clientCgc,
-                                   QString::number(year), v("nm_Outro").toString(),
-                                   v("cgc_Outro").toString() + QLatin1Char(' '), log, bairro,
-                                   variantDate(v("dt_Pgto")), a.paid.toVariant(), a.admin.toVariant()});
+            const Sql row(insert, head + QVariantList{clientName, clientCgc, QString::number(year),
+                                                      v("nm_Outro").toString(), v("cgc_Outro").toString() + QLatin1Char(' '),
+                                                      log, bairro, variantDate(v("dt_Pgto")), a.paid.toVariant(),
+                                                      a.admin.toVariant()});
             if (!db.exec(row))
                 return fail(QString());
             ++st.rows;
@@ -202,6 +226,8 @@ ImpRendaStore::Statement ImpRendaStore::build(Database& db, Kind kind, int clien
         ReportRequest req;
         req.templateName = templateName(kind);
         req.destination = ReportRequest::Preview;
+        req.jobName = QStringLiteral("Informe de Rendimentos %1 - %2").arg(year).arg(clientName.trimmed());
+        req.failureMessage = QStringLiteral("Não foi possível imprimir o informe de rendimentos.");
         const QString money = QStringLiteral("##,##0.00");
         req.formulas = {formulaText(QStringLiteral("total_pago"), formatNumber(st.totalPaid, money)),
                         formulaText(QStringLiteral("total_admin"), formatNumber(st.totalAdmin, money)),

@@ -1,6 +1,7 @@
 #include "payments/PagamentoStore.h"
 
 #include "common/Context.h"
+#include "common/PrintJob.h"
 #include "common/ReportEngine.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
@@ -308,6 +309,13 @@ bool Store::printRecibo(Database& db, const ReciboRow& row, QString* error, QStr
     req.templateName = kTemplateRecibo;
     req.destination = ReportRequest::Printer;
     req.formulas << formulaText(QStringLiteral("documento"), row.documento);
+    // The queue shows the document and whom it is for.
+    const QString party = row.value(row.documento.startsWith(QLatin1String("Demonstrativo")) ? QStringLiteral("nm_Locador")
+                                                                                            : QStringLiteral("nm_Inq"))
+                              .toString()
+                              .section(QLatin1Char(','), 0, 0)
+                              .trimmed();
+    req.jobName = party.isEmpty() ? row.documento : row.documento + QStringLiteral(" - ") + party;
     ReportResult res;
     {
         Transaction tx(db);
@@ -336,8 +344,9 @@ bool Store::printRecibo(Database& db, const ReciboRow& row, QString* error, QStr
         return fail(res.error);
     if (html)
         *html = res.html;
+    lastReportPrint() = PrintResult{};
     if (!reportOutput()(res.html, req))
-        return fail(QStringLiteral("Não foi possível imprimir o recibo."));
+        return fail(printFailureText(lastReportPrint(), QStringLiteral("Não foi possível imprimir o recibo.")));
     return true;
 }
 

@@ -76,12 +76,16 @@ ReciboRow buildRecibo(const ReciboInput& in)
     c.append({QStringLiteral("nu_Recibo"), zero});
     c.append({QStringLiteral("cd_Imovel"), in.cdImovel});
     c.append({QStringLiteral("dt_Vencimento"), rent && in.vencimento.isValid() ? QVariant(in.vencimento) : QVariant()});
-    c.append({QStringLiteral("nm_Inq"), owner ? kTitulo
+    const QString agencia = in.agencia.isEmpty() ? kTitulo : in.agencia;
+    c.append({QStringLiteral("nm_Inq"), owner ? agencia
                                               : in.inquilino + QStringLiteral(", RG n. ") + in.rgInquilino
                                                     + QStringLiteral(", CIC n. ") + in.cgcInquilino});
     c.append({QStringLiteral("de_LogImv"), owner ? QStringLiteral(" ") : in.endereco});
-    c.append({QStringLiteral("nm_Locador"), owner ? in.proprietario : kTitulo});
-    c.append({QStringLiteral("de_CgcLocador"), owner ? in.cgcProprietario + QLatin1Char(' ') : QStringLiteral("  ")});
+    c.append({QStringLiteral("nm_Locador"), owner ? in.proprietario : agencia});
+    // The agency signs the tenant's receipt: its CNPJ once typed.
+    c.append({QStringLiteral("de_CgcLocador"), owner                       ? in.cgcProprietario + QLatin1Char(' ')
+                                               : in.cnpjAgencia.isEmpty() ? QStringLiteral("  ")
+                                                                          : in.cnpjAgencia.trimmed() + QLatin1Char(' ')});
     c.append({QStringLiteral("vl_Administracao"),
               owner ? QVariant(formatNumber(shownAmount(in.comissaoText), QStringLiteral("#,##0.00"))) : zero});
     c.append({QStringLiteral("vl_Iptu"), fmt(in.iptu)});

@@ -41,6 +41,8 @@ struct ReciboInput {
     Money multa, juros;
     int diasJuros = 0;
     Money encargosProp;
+    QString agencia;         // the agency's name as printed (empty: the fixed title)
+    QString cnpjAgencia;     // the agency's CNPJ (empty until typed)
 };
 
 // The work-table row: (column, value) in the table's column order.

@@ -41,7 +41,9 @@ frmImpRenda::frmImpRenda(QWidget* parent) : Screen(parent), ui(new Ui::frmImpRen
     connect(ui->opProp, &QRadioButton::clicked, this, &frmImpRenda::chooseKind);
     connect(ui->OpInq, &QRadioButton::clicked, this, &frmImpRenda::chooseKind);
     connect(ui->txtNome, &QLineEdit::textEdited, this, &frmImpRenda::search);
-    connect(ui->List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() {
+    // The selection, not the current row: a mouse press makes the row current
+    // before it selects it, the keyboard does both at once.
+    connect(ui->List1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
         if (!m_filling)
             chooseClient();
     });
@@ -70,8 +72,8 @@ GridWidget* frmImpRenda::grid() const { return ui->grdImovel; }
 
 int frmImpRenda::selectedClientRow() const
 {
-    const QModelIndex i = ui->List1->selectionModel()->currentIndex();
-    return i.isValid() && ui->List1->selectionModel()->isSelected(i) ? i.row() : -1;
+    const QModelIndexList sel = ui->List1->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
 }
 
 void frmImpRenda::clearGrid()

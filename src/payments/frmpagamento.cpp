@@ -3,11 +3,13 @@
 #include "ui_frmpagamento.h"
 
 #include "charges/ChargeNotice.h"
+#include "common/AgencyHeader.h"
 #include "common/Context.h"
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "data/SharedSettings.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -983,6 +985,14 @@ void frmpagamento::onImprime(int side)
         in.juros = amountOf(side == 0 ? ui->txtJuros->text() : ui->lblJurosProp->text());
         in.diasJuros = m_late.dias;
         in.encargosProp = prop;
+    }
+    {
+        bool ok = false;
+        const AgencyData agency = AgencyData::load(*ctx().gBase, &ok);
+        if (ok && !agency.isEmpty()) {
+            in.agencia = AgencyHeader::name(agency);
+            in.cnpjAgencia = agency.cnpj;
+        }
     }
     const ReciboRow row = buildRecibo(in);
     if (in.mode == 0) {

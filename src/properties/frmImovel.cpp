@@ -544,6 +544,8 @@ void frmImovel::onImprime()
         req.formulas << formulaText(QStringLiteral("aluguel"), rent.trimmed());
     }
     req.destination = ReportRequest::Printer;
+    req.jobName = QStringLiteral("Ficha do Imóvel - %1").arg(code);
+    req.failureMessage = QStringLiteral("Não foi possível imprimir os dados do imóvel.");
     QString err;
     if (!printReport(*db, req, &err))
         msgBox(err, MsgIcon::Exclamation);

@@ -84,10 +84,9 @@ void frmAtraso::onRecInq()
 void frmAtraso::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, listParams(ListKind::RentsInArrears), *ui->grdImovel,
-                          formatNumber(m_store.total(), QStringLiteral("##,##0.00")));
+    const ListParams params = listParams(ListKind::RentsInArrears);
+    const QString total = formatNumber(m_store.total(), QStringLiteral("##,##0.00"));
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel, total); });
 }
 
 void frmAtraso::showEvent(QShowEvent* e)

@@ -80,9 +80,8 @@ void frmContrVenc::onAcessa()
 void frmContrVenc::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, RenewListStore::printParams(), *ui->grdImovel);
+    const ListParams params = RenewListStore::printParams();
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 void frmContrVenc::closeEvent(QCloseEvent* e)

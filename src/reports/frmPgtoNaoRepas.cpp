@@ -88,9 +88,9 @@ void frmPgtoNaoRepas::onRecProp()
 void frmPgtoNaoRepas::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, listParams(ListKind::PaymentsNotPassedOn), *ui->grdImovel, ui->lblTotal->text());
+    const ListParams params = listParams(ListKind::PaymentsNotPassedOn);
+    printDocument(params.title,
+                  [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel, ui->lblTotal->text()); });
 }
 
 void frmPgtoNaoRepas::closeEvent(QCloseEvent* e)

@@ -85,12 +85,10 @@ void frmPgtoPeriodo::query(const QDate& start, const QDate& end)
 void frmPgtoPeriodo::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (!printer)
-        return;
     ListParams params = listParams(ListKind::PaymentsReceived);
     params.introLine = PgtoPeriodoStore::periodLine(ui->txtDt1->text(), ui->txtDt2->text());
-    printStandardList(*printer, params, *ui->grdImovel, ui->lblTotal->text());
+    printDocument(params.title,
+                  [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel, ui->lblTotal->text()); });
 }
 
 ZORVA_REGISTER_SCREEN(frmPgtoPeriodo)

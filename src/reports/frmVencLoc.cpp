@@ -91,9 +91,8 @@ void frmVencLoc::onRecInq()
 void frmVencLoc::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, listParams(ListKind::RentsReceivable), *ui->grdImovel);
+    const ListParams params = listParams(ListKind::RentsReceivable);
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 ZORVA_REGISTER_SCREEN(frmVencLoc)

@@ -133,8 +133,8 @@ void frmConsInteressado::onImprime()
     if (m_rs.isEmpty())
         return;
     Shell::WaitCursor wait;
-    if (std::unique_ptr<PagePrinter> printer = printerFactory().create())
-        printStandardList(*printer, listParams(ListKind::InterestedBuyers), *ui->grdImovel);
+    const ListParams params = listParams(ListKind::InterestedBuyers);
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 ZORVA_REGISTER_SCREEN(frmConsInteressado)

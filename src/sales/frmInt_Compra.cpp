@@ -326,9 +326,9 @@ void frmInt_Compra::onImprime()
     d.tipo = ui->CboTPImovel->currentText();
     d.escPublica = ui->cbEscPubl->isChecked();
     d.obs = ui->txtObs->toPlainText();
-    // A printing failure ends the printing quietly.
-    if (std::unique_ptr<PagePrinter> printer = printerFactory().create())
-        printRecordSheet(*printer, InteresseStore::kSheetTitle, InteresseStore::sheetLines(d));
+    printDocument(InteresseStore::kSheetTitle + QStringLiteral(" - ") + d.cliente.trimmed(), [&](PagePrinter& p) {
+        printRecordSheet(p, InteresseStore::kSheetTitle, InteresseStore::sheetLines(d));
+    });
 }
 
 ZORVA_REGISTER_SCREEN(frmInt_Compra)

@@ -194,9 +194,8 @@ void frmConsImovel::onImprime()
     if (m_store.isEmpty())
         return;
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, PropertyListStore::printParams(m_store.mode()), *ui->grdImovel);
+    const ListParams params = PropertyListStore::printParams(m_store.mode());
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 void frmConsImovel::closeEvent(QCloseEvent* e)

@@ -163,9 +163,8 @@ void frmGradeConsulta::onLocar()
 void frmGradeConsulta::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        printStandardList(*printer, listParams(ListKind::SearchResults), *ui->grdImovel);
+    const ListParams params = listParams(ListKind::SearchResults);
+    printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }
 
 void frmGradeConsulta::closeEvent(QCloseEvent* e)

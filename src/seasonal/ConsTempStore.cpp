@@ -1,5 +1,7 @@
 #include "seasonal/ConsTempStore.h"
 
+#include "common/AgencyHeader.h"
+
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "data/Database.h"
@@ -214,7 +216,7 @@ bool printOccupation(PagePrinter& p, Database& db, int cdImovel, const QDate& in
     p.printLine();
     p.printLine();
     p.setCurrentX(6000);
-    p.print(footerText(page, 1), true);
+    p.print(footerText(page, 1, AgencyHeader::name(db)), true);
     p.endDoc();
     return true;
 }

@@ -315,18 +315,18 @@ void frmConsTemp::onImprime()
         const int code = currentCode();
         if (!db || code == 0)
             return;
-        std::unique_ptr<PagePrinter> printer = printerFactory().create();
-        if (!printer)
-            return;
         const QDate inicio = *parseTypedDate(ui->txInicio->text());
         const QDate fim = *parseTypedDate(ui->txFim->text());
-        if (!ConsTempStore::printOccupation(*printer, *db, code, inicio, fim))
+        bool read = true;
+        printDocument(QStringLiteral("LOCAÇÃO DE TEMPORADA - imóvel %1").arg(code), [&](PagePrinter& p) {
+            read = ConsTempStore::printOccupation(p, *db, code, inicio, fim);
+        });
+        if (!read)
             msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
         return;
     }
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (printer)
-        ConsTempStore::printPropertyList(*printer, *ui->grdImovel);
+    printDocument(listParams(ListKind::SeasonalProperties).title,
+                  [&](PagePrinter& p) { ConsTempStore::printPropertyList(p, *ui->grdImovel); });
 }
 
 void frmConsTemp::hidePrinting()

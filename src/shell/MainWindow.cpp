@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "common/Context.h"
+#include "common/PrintJob.h"
 #include "common/Seams.h"
 #include "shell/Desktop.h"
 #include "shell/Help.h"
@@ -193,6 +194,13 @@ void MainWindow::buildMenus()
     rel->addSeparator();
     addEntry(rel, QStringLiteral("mnuRelDimob"), QStringLiteral("&DIMOB (Receita Federal)"), QKeySequence(),
              QStringLiteral("frmDimob"), nullptr, false);
+    // A setting of this workstation, beside what it prints.
+    rel->addSeparator();
+    QAction* choose = addEntry(rel, QStringLiteral("mnuRelEscolherImpressora"), PrintSettings::kCaption, QKeySequence(),
+                               QString(), nullptr, false);
+    choose->setCheckable(true);
+    choose->setChecked(PrintSettings::choosePrinter());
+    connect(choose, &QAction::toggled, this, [](bool on) { PrintSettings::setChoosePrinter(on); });
 
     // "&Sair" and "&Help" are entries of the menu bar itself.
     QAction* sair = menuBar()->addAction(QStringLiteral("&Sair"));

@@ -1,6 +1,7 @@
 #include "shell/QtSeams.h"
 
 #include "common/PagePrinter.h"
+#include "common/PrintJob.h"
 #if __has_include("common/ReportPreviewDialog.h")
 #include "common/ReportPreviewDialog.h"
 #define ZORVA_HAS_PREVIEW 1
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace zorva {
 
@@ -73,12 +76,26 @@ public:
     }
 };
 
+// The system's print dialog (in Portuguese through Qt's translations), with
+// what the job proposes: the default printer, A4, one copy.
+class SystemPrintDialog : public PrintDialogService {
+public:
+    bool choose(QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : Shell::mainWindow());
+        dialog.setWindowTitle(QStringLiteral("Imprimir"));
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
 } // namespace
 
 void installInteractiveSeams()
 {
     static BoxMessages messages;
     static DialogFiles files;
+    static SystemPrintDialog printDialog;
+    printDialogService() = &printDialog;
     seams().messages = &messages;
     seams().files = &files;
 #ifdef ZORVA_HAS_PREVIEW

@@ -2,6 +2,7 @@
 
 #include "common/Context.h"
 #include "shell/Inputs.h"
+#include "shell/PasteGuard.h"
 #include "shell/Shell.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,7 @@ Screen::Screen(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     Inputs::trackHints();
+    PasteGuard::install();
 }
 
 bool Screen::mayWrite() { return ctx().podeAlterar(); }

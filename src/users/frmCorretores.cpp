@@ -334,15 +334,15 @@ void frmCorretores::onExcluir()
 void frmCorretores::onImprime()
 {
     Shell::WaitCursor wait;
-    std::unique_ptr<PagePrinter> printer = printerFactory().create();
-    if (!printer)
-        return;
-    printRecordSheet(*printer, QStringLiteral("Cadastro de Usuário"),
-                     {{QStringLiteral("Nome"), ui->txtNome->text()},
-                      {QStringLiteral("Endereço"), ui->txtEndereco->text()},
-                      {QStringLiteral("Bairro"), ui->txtBairro->text()},
-                      {QStringLiteral("Fone"), ui->txtFone->text()},
-                      {QStringLiteral("Data de admissão"), ui->txtDtAdmissao->text()}});
+    const QString title = QStringLiteral("Cadastro de Usuário");
+    printDocument(title + QStringLiteral(" - ") + ui->txtNome->text().trimmed(), [&](PagePrinter& p) {
+        printRecordSheet(p, title,
+                         {{QStringLiteral("Nome"), ui->txtNome->text()},
+                          {QStringLiteral("Endereço"), ui->txtEndereco->text()},
+                          {QStringLiteral("Bairro"), ui->txtBairro->text()},
+                          {QStringLiteral("Fone"), ui->txtFone->text()},
+                          {QStringLiteral("Data de admissão"), ui->txtDtAdmissao->text()}});
+    });
 }
 
 ZORVA_REGISTER_SCREEN(frmCorretores)

@@ -40,6 +40,11 @@ private slots:
     void pdfWhenForcedByEnvironment();
     void pdfInAGivenFolderIsOpenedAndNeverOverwritten();
     void timesNewRomanResolves();
+    void pdfInsteadOfPrinterIsTold_data();
+    void pdfInsteadOfPrinterIsTold();
+    void printDocumentTellsTheOutcome_data();
+    void printDocumentTellsTheOutcome();
+    void jobNamedAfterTheFirstTextWithoutOne();
 };
 
 void TestPagePrinter::printMovesAlongTheLine()
@@ -314,6 +319,132 @@ void TestPagePrinter::timesNewRomanResolves()
         QSKIP("neither Times New Roman nor Liberation Serif is installed");
     const QString family = resolveFontFamily(QStringLiteral("Times New Roman"));
     QVERIFY(families.contains(family, Qt::CaseInsensitive));
+}
+
+namespace {
+
+// A desktop that has no viewer for PDFs.
+class NoViewer : public test::RecordingLauncher {
+public:
+    bool openDocument(const QString& path) override
+    {
+        opened << path;
+        return false;
+    }
+};
+
+// Printers that write PDFs into a folder, as on a workstation without a
+// printer.
+class PdfFactory : public PrinterFactory {
+public:
+    explicit PdfFactory(QString folder) : m_folder(std::move(folder)) {}
+    std::unique_ptr<PagePrinter> create() override { return std::make_unique<QPrinterPagePrinter>(m_folder); }
+
+private:
+    QString m_folder;
+};
+
+} // namespace
+
+// The document became a PDF: the user is told so, with the file; when the
+// desktop cannot open it, that is said too, with the path.
+void TestPagePrinter::pdfInsteadOfPrinterIsTold_data()
+{
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("aberto") << true;
+    QTest::newRow("sem visualizador") << false;
+}
+
+void TestPagePrinter::pdfInsteadOfPrinterIsTold()
+{
+    QFETCH(bool, viewer);
+    test::SeamGuard guard;
+    NoViewer noViewer;
+    if (!viewer)
+        seams().launcher = &noViewer;
+    QTemporaryDir out;
+    PdfFactory factory(out.path());
+    seams().printers = &factory;
+    const PrintResult r = printDocument(QStringLiteral("ALUGUÉIS A RECEBER"), [](PagePrinter& p) {
+        p.print(QStringLiteral("ALUGUÉIS A RECEBER"), true);
+        p.endDoc();
+    });
+    QCOMPARE(r.status, PrintResult::SavedPdf);
+    QVERIFY(QFileInfo(r.pdfPath).size() > 0);
+    QVERIFY(QFileInfo(r.pdfPath).fileName().startsWith(QStringLiteral("alugueis-a-receber-")));
+    QCOMPARE(r.pdfOpened, viewer);
+    QCOMPARE(guard.messages.shown.size(), 1);
+    const QString text = guard.messages.last();
+    QVERIFY2(text.contains(QStringLiteral("gravado em PDF")), qPrintable(text));
+    QVERIFY2(text.contains(r.pdfPath), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("não pôde ser aberto")), !viewer);
+    QCOMPARE(guard.messages.shown.last().icon, viewer ? MsgIcon::Information : MsgIcon::Exclamation);
+    QCOMPARE((viewer ? guard.launcher.opened : noViewer.opened), QStringList{r.pdfPath});
+}
+
+// What the user hears for each outcome of a job; the printer seam stands
+// for a print system that fails, a dialog cancelled, a job printed.
+void TestPagePrinter::printDocumentTellsTheOutcome_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("failureMessage");
+    QTest::addColumn<QString>("expected"); // empty: nothing said
+    QTest::newRow("impresso") << int(PrintResult::Printed) << QString() << QString();
+    QTest::newRow("cancelado") << int(PrintResult::Cancelled) << QString() << QString();
+    QTest::newRow("falha") << int(PrintResult::Failed) << QString()
+                           << QStringLiteral("Não foi possível imprimir \"CONTRATOS A RENOVAR\".\n\n"
+                                             "Impressora \"Laser\": a impressora não está aceitando trabalhos.");
+    QTest::newRow("falha com a mensagem do documento")
+        << int(PrintResult::Failed) << QStringLiteral("Não foi possível imprimir o recibo.")
+        << QStringLiteral("Não foi possível imprimir o recibo.\n\n"
+                          "Impressora \"Laser\": a impressora não está aceitando trabalhos.");
+}
+
+void TestPagePrinter::printDocumentTellsTheOutcome()
+{
+    QFETCH(int, status);
+    QFETCH(QString, failureMessage);
+    QFETCH(QString, expected);
+    test::SeamGuard guard;
+    RecordingPrinterFactory factory;
+    PrintResult outcome;
+    outcome.status = PrintResult::Status(status);
+    outcome.printer = QStringLiteral("Laser");
+    if (outcome.status == PrintResult::Failed)
+        outcome.reason = QStringLiteral("a impressora não está aceitando trabalhos");
+    factory.setOutcome(outcome);
+    seams().printers = &factory;
+    const PrintResult r = printDocument(
+        QStringLiteral("CONTRATOS A RENOVAR"),
+        [](PagePrinter& p) {
+            p.print(QStringLiteral("CONTRATOS A RENOVAR"), true);
+            p.endDoc();
+        },
+        failureMessage);
+    QCOMPARE(int(r.status), status);
+    QCOMPARE(factory.last()->jobName(), QStringLiteral("CONTRATOS A RENOVAR"));
+    if (expected.isEmpty()) {
+        QVERIFY(guard.messages.shown.isEmpty());
+    } else {
+        QCOMPARE(guard.messages.texts(), QStringList{expected});
+        QCOMPARE(guard.messages.shown.last().icon, MsgIcon::Critical);
+    }
+}
+
+// A printer given no job name takes the first text (a list's title) for it.
+void TestPagePrinter::jobNamedAfterTheFirstTextWithoutOne()
+{
+    test::SeamGuard guard;
+    QTemporaryDir out;
+    QPrinterPagePrinter p(out.path());
+    p.print(QStringLiteral("IMÓVEIS PARA LOCAR"), true);
+    p.endDoc();
+    QVERIFY(QFileInfo(p.outputFile()).fileName().startsWith(QStringLiteral("imoveis-para-locar-")));
+    QPrinterPagePrinter named(out.path());
+    named.setJobName(QStringLiteral("Cadastro de Usuário - Ana"));
+    named.print(QStringLiteral("Cadastro de Usuário"), true);
+    named.endDoc();
+    QVERIFY(QFileInfo(named.outputFile()).fileName().startsWith(QStringLiteral("cadastro-de-usuario-ana-")));
 }
 
 QTEST_MAIN(TestPagePrinter)

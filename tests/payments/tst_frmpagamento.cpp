@@ -7,6 +7,9 @@
 #include "PagamentoFixture.h"
 #include "TestSupport.h"
 
+#include "common/PrintJob.h"
+#include "data/SharedSettings.h"
+
 #include "common/Extenso.h"
 #include "common/Formats.h"
 #include "common/ReportEngine.h"
@@ -157,6 +160,8 @@ class TstFrmPagamento : public QObject {
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void opensOnThisMonthsInstalment();
+    void receiptsCarryTheAgency();
+    void printerFailureIsTold();
     void showsStoredPaymentAndOldVersionNeverListed();
     void tenantPaymentThenPassedOn_data();
     void tenantPaymentThenPassedOn();
@@ -721,6 +726,75 @@ void TstFrmPagamento::consultaOnlyLooks()
     f.click("cmdImprime_0");
     QCOMPARE(printed.html.size(), 1);
     QCOMPARE(f.snapshot(), before);
+}
+
+// Once the agency has typed its data, the receipt's header and signature
+// block carry its name, address and CNPJ; the queue gets the document and
+// the client as the job's name.
+void TstFrmPagamento::receiptsCarryTheAgency()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.open());
+    QStringList html, jobs;
+    const ReportOutput saved = reportOutput();
+    reportOutput() = [&](const QString& h, const ReportRequest& r) {
+        html << h;
+        jobs << r.jobName;
+        return true;
+    };
+    const auto restore = qScopeGuard([&] { reportOutput() = saved; });
+    // Nothing typed yet: the fixed title, no CNPJ.
+    f.click("cmdImprime_0");
+    QCOMPARE(html.size(), 1);
+    QVERIFY(html[0].contains(kTitulo.toHtmlEscaped()));
+    QCOMPARE(jobs[0], QStringLiteral("Recibo de Aluguel - Fernanda Lima"));
+
+    AgencyData a;
+    a.nome = QStringLiteral("Imobiliária Ilha Ltda.");
+    a.endereco = QStringLiteral("Rua Felipe Schmidt, 300");
+    a.bairro = QStringLiteral("Centro");
+    a.cidade = QStringLiteral("Florianópolis");
+    a.uf = QStringLiteral("SC");
+    a.cnpj = QStringLiteral("12.345.678/0001-90");
+    a.creci = QStringLiteral("J-1234");
+    QString error;
+    QVERIFY2(a.save(f.t.db, &error), qPrintable(error));
+    f.click("cmdImprime_0");
+    QCOMPARE(html.size(), 2);
+    const QString& r = html[1];
+    QVERIFY(!r.contains(kTitulo.toHtmlEscaped()));
+    QVERIFY(r.contains(QStringLiteral("Imobiliária Ilha Ltda.</p>")));
+    QVERIFY(r.contains(QStringLiteral("Rua Felipe Schmidt, 300 - Centro - Florianópolis/SC")));
+    QVERIFY(r.contains(QStringLiteral("CNPJ 12.345.678/0001-90 · CRECI J-1234")));
+    QVERIFY(r.contains(QStringLiteral("Imobiliária Ilha Ltda.<br>")));         // who signs
+    QVERIFY(r.contains(QStringLiteral("CPF/CNPJ: 12.345.678/0001-90")));       // under the signature
+    // The owner's statement is issued by the agency to the owner.
+    f.click("cmdImprime_1");
+    QCOMPARE(html.size(), 3);
+    QVERIFY(html[2].contains(QStringLiteral("Recebi(emos) de <b>Imobiliária Ilha Ltda.</b>")));
+    QCOMPARE(jobs[2], QStringLiteral("Demonstrativo de Repasse ao Proprietário - Carlos Ramos"));
+}
+
+// A receipt that does not reach the printer is told, naming the printer,
+// and the database stays as it was.
+void TstFrmPagamento::printerFailureIsTold()
+{
+    Fixture f;
+    QVERIFY(f.ok);
+    QVERIFY(f.open());
+    const QStringList before = f.snapshot();
+    const ReportOutput saved = reportOutput();
+    reportOutput() = [](const QString&, const ReportRequest&) {
+        lastReportPrint() = PrintResult::failed(QStringLiteral("Laser"), QStringLiteral("a impressora não está aceitando trabalhos"));
+        return false;
+    };
+    const auto restore = qScopeGuard([&] { reportOutput() = saved; });
+    f.click("cmdImprime_0");
+    QCOMPARE(f.seams.messages.texts(), QStringList{QStringLiteral("Não foi possível imprimir o recibo.\n\n"
+                                                                  "Impressora \"Laser\": a impressora não está aceitando trabalhos.")});
+    QCOMPARE(f.snapshot(), before);
+    QCOMPARE(f.t.count(QStringLiteral("RPT_RECIBOINQUILINO")), 0);
 }
 
 void TstFrmPagamento::missingLease()

@@ -7,7 +7,9 @@
 
 #include "clients/ClientListModel.h"
 #include "common/GridWidget.h"
+#include "common/PrintJob.h"
 #include "common/ReportEngine.h"
+#include "data/SharedSettings.h"
 #include "payments/ImpRendaStore.h"
 #include "payments/frmImpRenda.h"
 #include "reports/ListGrid.h"
@@ -22,6 +24,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zorva;
@@ -128,6 +133,9 @@ private slots:
     void nothingMarkedLeavesTableEmpty();
     void screenBuildsAndPreviews();
     void screenWithoutClients();
+    void mouseChoosesClient();
+    void headerFromAgencyData();
+    void twoPageStatementRepeatsHeadings();
 };
 
 void TstImpRenda::amounts_data()
@@ -384,6 +392,180 @@ void TstImpRenda::screenWithoutClients()
     QTest::mouseClick(w->findChild<QRadioButton*>(QStringLiteral("OpInq")), Qt::LeftButton);
     QCOMPARE(seams.messages.last(), QStringLiteral("Nenhum cliente inquilino foi encontrado"));
     QVERIFY(!w->findChild<QGroupBox*>(QStringLiteral("Frame3D1"))->isEnabled());
+}
+
+// A client chosen with the pointer fills "período" as one chosen with the
+// keys does: the click lands where the name is drawn, nothing made current
+// first, so that the press (current row) and the selection come apart.
+void TstImpRenda::mouseChoosesClient()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    seed(t.db);
+    // Caio owns a leased property on which nothing was ever paid.
+    QVERIFY(addClient(t.db, 3, "Caio Nunes", "222.333.444-55"));
+    QVERIFY(addProperty(t.db, 4, "Rua Esteves Júnior", "40", 3));
+    QVERIFY(addLease(t.db, 4, 1, d(2025, 7, 1), 12, 3));
+    ScreenCloser closer({"frmImpRenda"});
+    MainWindow main(false);
+    main.resize(1200, 800);
+    main.show();
+    ctx().gCdUsuario = 1;
+    main.setBusinessMenusEnabled(true);
+    main.action(QStringLiteral("mnuRecImpostoRenda"))->trigger();
+    auto* w = qobject_cast<frmImpRenda*>(Shell::find(QStringLiteral("frmImpRenda")));
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* list = w->findChild<QListView*>(QStringLiteral("List1"));
+    auto* periodo = w->findChild<QComboBox*>(QStringLiteral("cboPeriodo"));
+    auto* fraPeriodo = w->findChild<QGroupBox*>(QStringLiteral("Frame3D1"));
+    QCOMPARE(w->clients()->texts(), (QStringList{"Ana Souza", "Bruno Lima", "Caio Nunes"}));
+
+    const auto clickName = [&](int row) {
+        const QRect r = list->visualRect(w->clients()->index(row));
+        QVERIFY(r.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QCOMPARE(w->selectedClientRow(), row);
+    };
+    const auto years = [&] {
+        QStringList out;
+        for (int i = 0; i < periodo->count(); ++i)
+            out << periodo->itemText(i);
+        return out;
+    };
+
+    // One year.
+    clickName(1);
+    QVERIFY(fraPeriodo->isEnabled());
+    QCOMPARE(years(), QStringList{"2025"});
+    // None: the period stays empty and disabled.
+    clickName(2);
+    QVERIFY(!fraPeriodo->isEnabled());
+    QCOMPARE(periodo->count(), 0);
+    // Several years.
+    clickName(0);
+    QVERIFY(fraPeriodo->isEnabled());
+    QCOMPARE(years(), (QStringList{"2024", "2025"}));
+    // Back to one, from a client that had several.
+    clickName(1);
+    QCOMPARE(years(), QStringList{"2025"});
+    // And the statement can be made for the client clicked.
+    clickName(0);
+    periodo->setCurrentIndex(1);
+    QVERIFY(w->findChild<QGroupBox*>(QStringLiteral("Frame3D3"))->isEnabled());
+    QCOMPARE(w->grid()->text(0, 2), QStringLiteral("Rua Bocaiúva  20 "));
+}
+
+// The statement's issuer: the fixed texts until the agency's name is typed,
+// then the agency's own name, address, CNPJ, CRECI and e-mail.
+void TstImpRenda::headerFromAgencyData()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    seed(t.db);
+    const auto header = [&t] {
+        const RecordSet rs = t.db.query(Sql("SELECT DISTINCT nm_Cabeçalho, end_Cabeçalho, cgc_Cabeçalho, cid_Cabeçalho,"
+                                            " comp_Cabeçalho, creci_Cabeçalho FROM RPT_IRPF"));
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < 6; ++c)
+                row << rs.valueAt(r, c).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QString email = QStringLiteral("irpf@zorva.com.br");
+    // A CNPJ without a name is not yet the agency's data.
+    AgencyData a;
+    a.cnpj = QStringLiteral("12.345.678/0001-90");
+    QString error;
+    QVERIFY2(a.save(t.db, &error), qPrintable(error));
+    ImpRendaStore::Statement st = ImpRendaStore::build(t.db, ImpRendaStore::Owner, 1, 2025, {1}, email);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(header(), QStringList{kTitulo + QStringLiteral("| | |Florianópolis SC|irpf@zorva.com.br| ")});
+
+    a.nome = QStringLiteral("Imobiliária Ilha Ltda.");
+    a.endereco = QStringLiteral("Rua Felipe Schmidt, 300");
+    a.bairro = QStringLiteral("Centro");
+    a.cidade = QStringLiteral("São José");
+    a.uf = QStringLiteral("SC");
+    a.cep = QStringLiteral("88010-000");
+    a.creci = QStringLiteral("J-1234");
+    a.email = QStringLiteral("contato@ilha.com.br");
+    QVERIFY2(a.save(t.db, &error), qPrintable(error));
+    st = ImpRendaStore::build(t.db, ImpRendaStore::Owner, 1, 2025, {1}, email);
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(header(), QStringList{QStringLiteral("Imobiliária Ilha Ltda.|Rua Felipe Schmidt, 300 - Centro - CEP 88010-000|"
+                                                  "12.345.678/0001-90|São José SC|contato@ilha.com.br|J-1234")});
+    QVERIFY(st.html.contains(QStringLiteral("CNPJ: 12.345.678/0001-90")));
+    QVERIFY(st.html.contains(QStringLiteral("CRECI: J-1234")));
+    QVERIFY(st.html.contains(QStringLiteral("E-mail: contato@ilha.com.br")));
+    QVERIFY(!st.html.contains(kTitulo));
+    QCOMPARE(st.request.jobName, QStringLiteral("Informe de Rendimentos 2025 - Ana Souza"));
+}
+
+// A statement long enough for two pages repeats its column headings at the
+// top of the second, as printed (a PDF, read back as text).
+void TstImpRenda::twoPageStatementRepeatsHeadings()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) não está instalado");
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    // One owner, six properties, a payment a month on each: 72 rows.
+    QVERIFY(addClient(t.db, 1, "Ana Souza", "123.456.789-00"));
+    QVERIFY(addClient(t.db, 11, "Carla Dias", "987.654.321-00"));
+    QList<int> props;
+    for (int i = 1; i <= 6; ++i) {
+        QVERIFY(addProperty(t.db, i, "Rua das Flores", QString::number(i * 10), 1));
+        QVERIFY(addLease(t.db, i, 1, d(2024, 12, 1), 11, 1));
+        QVERIFY(addVersion(t.db, i, 1, d(2024, 12, 1), 10));
+        for (int m = 1; m <= 12; ++m) {
+            Pay p = tenantPaid(d(2025, m, 10), 1000);
+            p.ownerDate = d(2025, m, 12);
+            p.owner = 900;
+            p.admin = 100;
+            QVERIFY(addRow(t.db, i, 1, m, d(2024, 12, 1), d(2025, m, 10), p));
+        }
+        props << i;
+    }
+    const ImpRendaStore::Statement st = ImpRendaStore::build(t.db, ImpRendaStore::Owner, 1, 2025, props, QString());
+    QVERIFY2(st.ok, qPrintable(st.error));
+    QCOMPARE(st.rows, 72);
+
+    QTemporaryDir out;
+    EnvGuard env("ZORVA_PDF_DIR", out.path().toLocal8Bit());
+    ReportRequest req = st.request;
+    req.destination = ReportRequest::Printer;
+    QVERIFY(defaultReportOutput(st.html, req));
+    QCOMPARE(lastReportPrint().status, PrintResult::SavedPdf);
+    const QString pdf = lastReportPrint().pdfPath;
+    QVERIFY(QFileInfo(pdf).fileName().startsWith(QStringLiteral("informe-de-rendimentos-2025-ana-souza")));
+    const auto pageText = [&](int page) {
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                            pdf, QStringLiteral("-")});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString page1 = pageText(1);
+    const QString page2 = pageText(2);
+    // The headings wrap inside their cells: their words, above the rows.
+    for (const QString& page : {page1, page2}) {
+        const qsizetype firstRow = page.indexOf(QStringLiteral("Rua das Flores"));
+        QVERIFY2(firstRow > 0, qPrintable(page)); // rows on both pages, not only the totals
+        for (const char* word : {"Repasse", "Imóvel", "Locatário", "CPF/CNPJ do", "Comissão"}) {
+            const qsizetype at = page.indexOf(QString::fromUtf8(word));
+            QVERIFY2(at >= 0 && at < firstRow, qPrintable(QString::fromUtf8(word) + QStringLiteral(": ") + page));
+        }
+    }
+    // The page-2 heading is the repeated one, not the document's start.
+    QVERIFY(!page2.contains(QStringLiteral("Beneficiário dos rendimentos")));
 }
 
 QTEST_MAIN(TstImpRenda)

@@ -22,6 +22,9 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "common/PrintJob.h"
+#include "data/SharedSettings.h"
+
 using namespace zorva;
 using namespace zorva::test;
 
@@ -110,6 +113,7 @@ private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void receivableRowLeavesWhenPaidOnDue();
     void receivablePrints();
+    void listJobNamedSignedAndItsFailureTold();
     void arrearsEmptySaysSo();
     void arrearsSortsPrintsAndOpensPaymentScreen();
     void paymentsReceivedTodayPeriodAndPrint();
@@ -175,6 +179,35 @@ void TstFrmWorkLists::receivablePrints()
     click(w, "cmdSair");
     flushEvents();
     QVERIFY(!Shell::find(QStringLiteral("frmVencLoc")));
+}
+
+// The list goes to the queue under its title, its footer carries the
+// agency's name once typed, and a printer that fails is told, by name.
+void TstFrmWorkLists::listJobNamedSignedAndItsFailureTold()
+{
+    App app(d(2026, 4, 10));
+    QVERIFY(app.t.ok);
+    seedLeaseWithRows(app.t.db);
+    AgencyData a;
+    a.nome = QStringLiteral("Imobiliária Ilha Ltda.");
+    QString error;
+    QVERIFY2(a.save(app.t.db, &error), qPrintable(error));
+    auto* w = app.menu<frmVencLoc>("mnuRelAReceber", "frmVencLoc");
+    QVERIFY(w);
+    click(w, "cmdImprimeProprietario");
+    QCOMPARE(app.printers.created(), 1);
+    QCOMPARE(app.printers.last()->jobName(), QStringLiteral("ALUGUÉIS A RECEBER"));
+    const QStringList texts = app.printers.last()->strings();
+    QVERIFY(texts.contains(QStringLiteral("Imobiliária Ilha Ltda.  página 1")));
+    QVERIFY(!texts.contains(footerText(1)));
+    QVERIFY(app.seams.messages.shown.isEmpty());
+
+    app.printers.setOutcome(PrintResult::failed(QStringLiteral("Laser"), QStringLiteral("a impressora não está aceitando trabalhos")));
+    click(w, "cmdImprimeProprietario");
+    QCOMPARE(app.seams.messages.texts(),
+             QStringList{QStringLiteral("Não foi possível imprimir \"ALUGUÉIS A RECEBER\".\n\n"
+                                        "Impressora \"Laser\": a impressora não está aceitando trabalhos.")});
+    QCOMPARE(app.seams.messages.shown.last().icon, MsgIcon::Critical);
 }
 
 void TstFrmWorkLists::arrearsEmptySaysSo()

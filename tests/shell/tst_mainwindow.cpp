@@ -3,6 +3,7 @@
 // the status panels and help.
 #include "TestSupport.h"
 
+#include "common/PrintJob.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
 #include "shell/Screen.h"
@@ -205,6 +206,7 @@ private slots:
     void screenCloseClearsHint();
     void helpShowsContents();
     void helpCoversEveryMenuEntry();
+    void choosePrinterIsAWorkstationSetting();
     void helpTopics();
     void closingMainWindowQuitsHelp();
     void altLetterGoesToTheScreenFirst();
@@ -289,6 +291,8 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  Pagtos &não Repassados Ctrl+N [mnuRelNaoRepassados]"),
         QStringLiteral("  ---"),
         QStringLiteral("  &DIMOB (Receita Federal) [mnuRelDimob]"),
+        QStringLiteral("  ---"),
+        QStringLiteral("  Escolher a impressora ao imprimir [mnuRelEscolherImpressora]"),
         QStringLiteral("&Sair [mnuSair]"),
         QStringLiteral("&Help [mnuHelp]"),
     };
@@ -768,6 +772,36 @@ void TstMainWindow::helpShowsContents()
     w.action(QStringLiteral("mnuHelp"))->trigger();
     QCOMPARE(qobject_cast<QTextBrowser*>(Help::viewer()), v);
     QVERIFY(v->source().fragment().isEmpty());
+}
+
+// "Escolher a impressora ao imprimir": off until the clerk checks it, kept
+// in this workstation's settings, checked again in the next session.
+void TstMainWindow::choosePrinterIsAWorkstationSetting()
+{
+    test::SeamGuard seams;
+    {
+        MainWindow w(false);
+        QAction* a = w.action(QStringLiteral("mnuRelEscolherImpressora"));
+        QVERIFY(a);
+        QVERIFY(a->isCheckable());
+        QVERIFY(!a->isChecked());
+        QVERIFY(!a->isEnabled()); // before login, as the rest of its menu
+        QVERIFY(!PrintSettings::choosePrinter());
+        w.setBusinessMenusEnabled(true);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QVERIFY(a->isChecked());
+        QVERIFY(PrintSettings::choosePrinter());
+        QCOMPARE(readSetting(PrintSettings::kSection, PrintSettings::kKey, QString()), QStringLiteral("1"));
+    }
+    {
+        MainWindow w(false);
+        QAction* a = w.action(QStringLiteral("mnuRelEscolherImpressora"));
+        QVERIFY(a->isChecked());
+        w.setBusinessMenusEnabled(true);
+        a->trigger();
+        QVERIFY(!PrintSettings::choosePrinter());
+    }
 }
 
 void TstMainWindow::helpCoversEveryMenuEntry()
