@@ -1,4 +1,5 @@
 #include "charges/ChargeNotice.h"
+#include "charges/LateCharges.h"
 
 #include "common/Formats.h"
 #include "common/Seams.h"
@@ -31,7 +32,8 @@ Sql noticeSql()
                " A.dt_Locacao AS dt_Locacao, C.nm_Cliente AS nm_Cliente, C.de_Cgc AS de_Cgc,"
                " E.de_Logradouro AS de_Logradouro, E.nu_Logradouro AS nu_Logradouro, E.de_Bairro AS de_Bairro,"
                " E.de_Cidade AS de_Cidade, E.cd_Uf AS cd_Uf, M.vl_Locacao AS vl_Locacao, M.vl_Imovel AS vl_Imovel,"
-               " M.tx_Bonificacao AS tx_Bonificacao, M.tx_Atraso AS tx_Atraso, M.dt_Termino AS dt_Termino"
+               " M.tx_Bonificacao AS tx_Bonificacao, M.tx_Atraso AS tx_Atraso, M.tx_Juros AS tx_Juros,"
+               " M.dt_Termino AS dt_Termino"
                " FROM ALUGUEL B"
                " JOIN LOCACAO A ON A.cd_Imovel = B.cd_Imovel AND A.sq_Locacao = B.sq_Locacao"
                " JOIN MOV_LOCACAO M ON M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao"
@@ -100,7 +102,13 @@ bool load(Database& db, Sql sql, QVector<ChargeNotice>* out, QString* error)
               cContrato = col("dt_Locacao"), cNome = col("nm_Cliente"), cCgc = col("de_Cgc"),
               cLog = col("de_Logradouro"), cNum = col("nu_Logradouro"), cBairro = col("de_Bairro"),
               cCidade = col("de_Cidade"), cUf = col("cd_Uf"), cLocacao = col("vl_Locacao"), cImv = col("vl_Imovel"),
-              cBonif = col("tx_Bonificacao"), cAtraso = col("tx_Atraso"), cTermino = col("dt_Termino");
+              cBonif = col("tx_Bonificacao"), cAtraso = col("tx_Atraso"), cJuros = col("tx_Juros"),
+              cTermino = col("dt_Termino");
+    // The agency's interest rate, for the leases that set none of their own.
+    bool rulesRead = false;
+    const LateCharges::Settings rules = LateCharges::Settings::load(db, &rulesRead);
+    if (!rulesRead)
+        return fail(error, db.lastError());
     QHash<LeaseKey, QHash<int, Pagamento::Periodo>> periods;
     out->reserve(rs.recordCount());
     for (int r = 0; r < rs.recordCount(); ++r) {
@@ -119,6 +127,8 @@ bool load(Database& db, Sql sql, QVector<ChargeNotice>* out, QString* error)
         n.other = Money::fromVariant(rs.valueAt(r, cDiv));
         n.bonusRate = rs.valueAt(r, cBonif).toDouble();
         n.fineRate = rs.valueAt(r, cAtraso).toDouble();
+        const double leaseInterest = rs.valueAt(r, cJuros).toDouble();
+        n.interestRate = leaseInterest > 0 ? leaseInterest : rules.juros;
         const LeaseKey key{n.cdImovel, n.sqLocacao, variantDate(rs.valueAt(r, cMovto))};
         auto it = periods.find(key);
         if (it == periods.end()) {
@@ -334,6 +344,11 @@ void paintNotice(QPainter& painter, const QRectF& area, double dpi, const Charge
         pen.text(4, y, leftW - 4, 4.5,
                  QStringLiteral("mais multa de %1 sobre o aluguel (%2), conforme o contrato")
                      .arg(percent(n.fineRate), reais(n.fine())));
+        y += 4.5;
+    }
+    if (n.interestRate > 0) {
+        pen.text(4, y, leftW - 4, 4.5,
+                 QStringLiteral("mais juros de %1 ao mês, proporcionais aos dias de atraso").arg(percent(n.interestRate)));
         y += 4.5;
     }
 

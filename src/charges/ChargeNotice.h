@@ -37,6 +37,7 @@ struct ChargeNotice {
     Money iptu;
     Money other;
     double fineRate = 0;    // late-payment fine of the lease, percent
+    double interestRate = 0; // late-payment interest, percent a month: the lease's, else the agency's
     QString txid;
     QString payload;        // the Pix code, once attached
 

@@ -181,8 +181,10 @@ bool printOccupation(PagePrinter& p, Database& db, int cdImovel, const QDate& in
             p.printLine();
             p.tab(7);
             p.print(QStringLiteral("ENDEREÇO "), true);
-            p.setFontSize(10);
+            // The column headings again, as on the first page.
             p.printLine();
+            p.print(kOccupationHeader, true);
+            p.setFontSize(10);
             count = 1;
             ++page;
         }

@@ -6,6 +6,7 @@
 #include "NoticeFixture.h"
 
 #include "charges/ChargeNotice.h"
+#include "charges/LateCharges.h"
 #include "common/Formats.h"
 #include "data/SharedSettings.h"
 
@@ -128,6 +129,16 @@ void TstChargeNotice::amountsAndPeriods()
     QCOMPARE(seven.onTime(), Money::fromDouble(985.5));
     QCOMPARE(seven.afterDue(), Money::fromDouble(1085.5));
     QCOMPARE(seven.periodStart, QDate(2026, 11, 15));
+
+    // Interest after the due date: the lease's own rate, else the agency's.
+    QCOMPARE(six.interestRate, 1.0);
+    LateCharges::Settings rules;
+    rules.juros = 2.5;
+    QVERIFY2(rules.save(t.db, &error), qPrintable(error));
+    QVERIFY(t.db.exec(Sql("UPDATE MOV_LOCACAO SET tx_Juros = ? WHERE cd_Imovel = ?", {0.8, list.at(1).cdImovel})));
+    QVERIFY(ChargeNotices::loadRange(t.db, QDate(2026, 11, 1), QDate(2026, 12, 31), &list, &error));
+    QCOMPARE(list.at(0).interestRate, list.at(0).cdImovel == list.at(1).cdImovel ? 0.8 : 2.5);
+    QCOMPARE(list.at(1).interestRate, 0.8);
 }
 
 void TstChargeNotice::oneInstalment()

@@ -524,6 +524,12 @@ void TstReservaStore::occupationListPages()
     QCOMPARE(cont->fontSize, 22.0);
     QCOMPARE(log->textsOnPage(2).size() > 0, true);
     QVERIFY(log->find(QStringLiteral("ENDEREÇO ")));
+    // The column headings on every page.
+    QVERIFY(log->stringsOnPage(1).contains(ConsTempStore::kOccupationHeader));
+    const QStringList second = log->stringsOnPage(2);
+    const int heading = int(second.indexOf(ConsTempStore::kOccupationHeader));
+    QVERIFY2(heading >= 0, qPrintable(second.join('|')));
+    QCOMPARE(second.value(heading + 1), QDate(2027, 1, 1).addDays(68).toString(QStringLiteral("dd/MM/yyyy")));
     const PrintedText* last = log->find(QDate(2027, 1, 1).addDays(68).toString(QStringLiteral("dd/MM/yyyy")));
     QVERIFY(last);
     QCOMPARE(last->page, 2);
