@@ -260,12 +260,12 @@ void TstClienteStore::oneClientAndNewClientSets()
     QVERIFY(one.isUpdatable());
     QVERIFY(one.hasCurrent());
     QCOMPARE(one.text("nm_Cliente"), QStringLiteral("Álvaro D'Ávila"));
-    QCOMPARE(one.fieldCount(), 26);
+    QCOMPARE(one.fieldCount(), 27); // with the search copy of the name
     QVERIFY(!ClienteStore::openClient(db.db, 99).hasCurrent());
     RecordSet fresh = ClienteStore::openNewClient(db.db);
     QVERIFY(fresh.isUpdatable());
     QCOMPARE(fresh.recordCount(), 0);
-    QCOMPARE(fresh.fieldCount(), 26);
+    QCOMPARE(fresh.fieldCount(), 27);
     fresh.addNew();
     fresh.setValue(QStringLiteral("cd_Cliente"), 9);
     fresh.setValue(QStringLiteral("nm_Cliente"), QStringLiteral("Nova"));
