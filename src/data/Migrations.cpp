@@ -94,6 +94,17 @@ const QVector<Step>& steps()
                                {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
                  && createTable(db, QStringLiteral("FERIADO"), error);
          }},
+        {8, QStringLiteral("reajuste anual dos aluguéis por índice de preços"),
+         [](Database& db, QString* error) {
+             // The leases already there take the usual index (IGP-M), a lag
+             // of one month and no reduction, through the columns' defaults.
+             return addColumns(db, QStringLiteral("LOCACAO"),
+                               {QStringLiteral("cd_Indice"), QStringLiteral("nu_Defasagem"), QStringLiteral("op_Reducao")},
+                               error)
+                 && addColumns(db, QStringLiteral("MOV_LOCACAO"),
+                               {QStringLiteral("cd_IndiceReajuste"), QStringLiteral("tx_Reajuste")}, error)
+                 && createTable(db, QStringLiteral("INDICE_REAJUSTE"), error);
+         }},
     };
     return all;
 }

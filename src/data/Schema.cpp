@@ -108,7 +108,13 @@ QVector<TableDef> buildTables()
                   {QStringLiteral("cd_imovelfoto")}, {{{QStringLiteral("cd_imovel")}}}};
     t << TableDef{QStringLiteral("LOCACAO"),
                   {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Locacao"), I("cd_Inquilino"), I("cd_Prop"),
-                   Dt("dt_Desocup")},
+                   Dt("dt_Desocup"),
+                   // The yearly adjustment: the price index the contract names
+                   // (NENHUM: none), the months of lag before the anniversary,
+                   // and whether a negative accumulated rate lowers the rent.
+                   {QStringLiteral("cd_Indice"), ColType::Text, QStringLiteral("'IGPM'")},
+                   {QStringLiteral("nu_Defasagem"), ColType::Int, QStringLiteral("1")},
+                   {QStringLiteral("op_Reducao"), ColType::Bool, QStringLiteral("FALSE")}},
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")},
                   {{{QStringLiteral("cd_Inquilino")}}, {{QStringLiteral("dt_Desocup")}}}};
     t << TableDef{QStringLiteral("MOV_LOCACAO"),
@@ -116,7 +122,10 @@ QVector<TableDef> buildTables()
                    D("tx_Bonificacao"), M("vl_Caucao"), D("tx_Atraso"), D("tx_Rescisao"), I("dt_DiaPagto"),
                    B("op_Compet"), Dt("dt_Termino"), T("de_Garantia"),
                    // Interest on late payment, percent a month; 0: the agency's rate.
-                   Z("tx_Juros", ColType::Double)},
+                   Z("tx_Juros", ColType::Double),
+                   // A version written by the yearly adjustment: its index and
+                   // the accumulated rate in percent (empty on other versions).
+                   T("cd_IndiceReajuste"), D("tx_Reajuste")},
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")},
                   {{{QStringLiteral("cd_Fiador")}}, {{QStringLiteral("dt_Termino")}}}};
     t << TableDef{QStringLiteral("ALUGUEL"),
@@ -186,6 +195,9 @@ QVector<TableDef> buildTables()
     t << TableDef{QStringLiteral("CONFIGURACAO"), {T("de_Chave"), T("de_Valor")}, {QStringLiteral("de_Chave")}, {}};
     // The city's own holidays, beside the national ones the program knows:
     // year 0 for a holiday on the same day every year.
+    // Published monthly rates of the price indexes, percent (month = its first day).
+    t << TableDef{QStringLiteral("INDICE_REAJUSTE"), {T("cd_Indice"), Dt("dt_Mes"), M("tx_Mensal")},
+                  {QStringLiteral("cd_Indice"), QStringLiteral("dt_Mes")}, {}};
     t << TableDef{QStringLiteral("FERIADO"), {I("nu_Dia"), I("nu_Mes"), I("nu_Ano"), T("de_Feriado")},
                   {QStringLiteral("nu_Ano"), QStringLiteral("nu_Mes"), QStringLiteral("nu_Dia")}, {}};
     return t;

@@ -11,6 +11,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "demo/ChargesDemo.h"
+#include "demo/IndexDemo.h"
 #include "demo/DemoPhotos.h"
 #include "demo/SalesDemo.h"
 #include "demo/SeasonalDemo.h"
@@ -381,7 +382,7 @@ bool addDemoData(Database& db, const QString& passwordHash, QString* error)
     }
     // The agency's data first: the Pix settings take the agency as it is.
     return addSeasonalDemo(db, today(), error) && addSalesDemoData(db, error) && addDemoAgency(db, error)
-        && addChargesDemo(db, error);
+        && addChargesDemo(db, error) && addIndexDemo(db, error);
 }
 
 bool addDemoRegister(Database& db, const QString& passwordHash, const QString& photoFolder, QString* error)

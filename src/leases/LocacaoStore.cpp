@@ -1,5 +1,6 @@
 #include "leases/LocacaoStore.h"
 
+#include "adjustments/PriceIndex.h"
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "data/Database.h"
@@ -199,6 +200,7 @@ LeaseView loadNew(Database& db, int cdImovel, const QDate& today)
     LeaseView v;
     loadCommon(db, cdImovel, today, v);
     v.aluguel = contractualText(v.alugBonif, v.bonific);
+    v.indice = PriceIndex::defaultIndex(db);
     return v;
 }
 
@@ -219,6 +221,15 @@ LeaseView loadActive(Database& db, int cdImovel, const QDate& today)
     v.sqLocacao = a.sq;
     v.tenant = a.tenant;
     v.dtContrato = formatDate(a.start);
+    RecordSet adj = db.query(Sql("SELECT cd_Indice, nu_Defasagem, op_Reducao FROM LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?",
+                                 {cdImovel, a.sq}));
+    if (adj.isValid() && adj.hasCurrent()) {
+        v.indice = adj.text(QStringLiteral("cd_Indice")).toUpper();
+        v.defasagem = adj.isNull(QStringLiteral("nu_Defasagem")) ? 1 : adj.intValue(QStringLiteral("nu_Defasagem"));
+        v.reducao = adj.flag(QStringLiteral("op_Reducao"));
+    }
+    if (v.indice.isEmpty())
+        v.indice = PriceIndex::defaultIndex(db);
 
     RecordSet m = db.query(Sql("SELECT * FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto ="
                                " (SELECT MAX(dt_Movto) FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?)",
@@ -336,7 +347,18 @@ int lastLeaseNumber(Database& db, int cdImovel, bool* ok)
 
 namespace {
 
-SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int owner, const QDate& today)
+// How a version is written: by the screen (today's version, the whole
+// schedule) or by the yearly adjustment (a dated version, the schedule
+// regenerated from that date on, the rent as the adjustment computed it).
+struct VersionOptions {
+    QDate from;                 // valid: regenerate from this due date on (adjustment)
+    std::optional<Money> rent;  // the contractual rent as computed by the caller
+    QString indexCode;          // the adjustment's index and accumulated rate
+    double accumulated = 0;
+};
+
+SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int owner, const QDate& today,
+                             const VersionOptions& o = VersionOptions())
 {
     SaveResult r;
     auto fail = [&](SaveOutcome o = SaveOutcome::Failed) {
@@ -350,7 +372,8 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
     const QDate start = *parseTypedDate(f.dtContrato);
     const QDate end = *parseTypedDate(f.dtTermino);
     const int payDay = f.diaPgto.trimmed().toInt();
-    const Money rent = *contractual(f.alugBonif, f.bonific);
+    const Money rent = o.rent ? *o.rent : *contractual(f.alugBonif, f.bonific);
+    const bool adjusting = o.from.isValid();
     const Money withBonus = *moneyOf(f.alugBonif);
     const double bonus = *rateOf(f.bonific);
 
@@ -396,6 +419,14 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
             return fail();
     }
     r.sqLocacao = sq;
+    // The index of the yearly adjustment: as chosen, or the agency's default for a new lease.
+    if (!f.indice.isEmpty() || r.created) {
+        const QString indice = f.indice.isEmpty() ? PriceIndex::defaultIndex(db) : f.indice;
+        if (!db.exec(Sql("UPDATE LOCACAO SET cd_Indice = ?, nu_Defasagem = ?, op_Reducao = ? WHERE cd_Imovel = ?"
+                         " AND sq_Locacao = ?",
+                         {indice, f.defasagem == 2 ? 2 : 1, f.reducao, cdImovel, sq})))
+            return fail();
+    }
 
     // The version of the day: added, or overwritten by a same-day correction.
     RecordSet version = db.query(Sql("SELECT dt_Termino FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?"
@@ -416,11 +447,13 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
                                 f.compet,
                                 end,
                                 f.garantia,
-                                *rateOf(f.jurosAtraso)};
+                                *rateOf(f.jurosAtraso),
+                                o.indexCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(o.indexCode),
+                                o.indexCode.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(o.accumulated)};
     if (r.newVersion) {
         Sql ins("INSERT INTO MOV_LOCACAO (cd_Fiador, vl_Locacao, vl_Imovel, tx_Bonificacao, vl_Caucao, tx_Atraso,"
-                " tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia, tx_Juros, cd_Imovel, sq_Locacao, dt_Movto)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                " tx_Rescisao, dt_DiaPagto, op_Compet, dt_Termino, de_Garantia, tx_Juros, cd_IndiceReajuste, tx_Reajuste,"
+                " cd_Imovel, sq_Locacao, dt_Movto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 terms);
         ins.binds << cdImovel << sq << today;
         if (!db.exec(ins))
@@ -428,7 +461,8 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
     } else {
         Sql upd("UPDATE MOV_LOCACAO SET cd_Fiador = ?, vl_Locacao = ?, vl_Imovel = ?, tx_Bonificacao = ?,"
                 " vl_Caucao = ?, tx_Atraso = ?, tx_Rescisao = ?, dt_DiaPagto = ?, op_Compet = ?, dt_Termino = ?,"
-                " de_Garantia = ?, tx_Juros = ? WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ?",
+                " de_Garantia = ?, tx_Juros = ?, cd_IndiceReajuste = ?, tx_Reajuste = ? WHERE cd_Imovel = ? AND sq_Locacao = ?"
+                " AND dt_Movto = ?",
                 terms);
         upd.binds << cdImovel << sq << today;
         if (!db.exec(upd))
@@ -438,7 +472,22 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
     // A same-day correction that changes the end.
     QDate reference = start;
     bool continuing = false;
-    if (oldEnd.isValid()) {
+    if (adjusting) {
+        // Unpaid instalments from the adjustment's date on are made anew at
+        // the new rent; unpaid ones before it join the new version, which is
+        // the one the payment screen shows. Paid rows and other charges stay.
+        if (!db.exec(Sql("DELETE FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Vencimento >= ?"
+                         " AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL"
+                         " AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
+                         {cdImovel, sq, o.from}),
+                     &r.removed)
+            || !db.exec(Sql("UPDATE ALUGUEL SET dt_Movto = ? WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Vencimento < ?"
+                            " AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL"
+                            " AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
+                            {today, cdImovel, sq, o.from}),
+                        &r.moved))
+            return fail();
+    } else if (oldEnd.isValid()) {
         if (end < oldEnd) {
             // Rows that carry a payment stay: a payment record is never deleted.
             r.shortened = true;
@@ -508,6 +557,18 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
         // A continuation never adds a second instalment to a month the
         // schedule already has (an old end later in its month than the payment day).
         QSet<int> months;
+        if (adjusting) {
+            // A month that keeps an instalment (paid in advance) gets no second one.
+            RecordSet have = db.query(Sql("SELECT dt_Vencimento FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
+                                          " AND dt_Vencimento >= ? AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
+                                          {cdImovel, sq, o.from}));
+            if (!have.isValid())
+                return fail();
+            for (; have.hasCurrent(); have.moveNext()) {
+                const QDate due = have.date(QStringLiteral("dt_Vencimento"));
+                months.insert(due.year() * 12 + due.month());
+            }
+        }
         if (continuing) {
             RecordSet have = db.query(Sql("SELECT dt_Vencimento FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
                                           " AND dt_Movto = ? AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
@@ -521,6 +582,8 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
         }
         const RentSchedule::Terms t{start, end, payDay, f.compet};
         for (const QDate& due : RentSchedule::dueDates(t, reference)) {
+            if (adjusting && due < o.from)
+                continue;
             if (months.contains(due.year() * 12 + due.month()))
                 continue;
             if (!db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento,"
@@ -550,6 +613,61 @@ SaveResult save(Database& db, const LeaseForm& f, int cdImovel, int owner, const
             r.outcome = SaveOutcome::Taken;
     }
     return r;
+}
+
+namespace {
+
+// A stored number as the screen's boxes read it back ("1234,5678").
+QString boxText(double v) { return QString::number(v, 'f', 6).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+} // namespace
+
+SaveResult writeAdjustment(Database& db, const AdjustedVersion& a, const QDate& today, QString* problem)
+{
+    Q_UNUSED(today);
+    SaveResult r;
+    RecordSet m = db.query(Sql("SELECT L.dt_Locacao, L.cd_Inquilino, L.dt_Desocup, V.* FROM LOCACAO L, MOV_LOCACAO V"
+                               " WHERE L.cd_Imovel = ? AND L.sq_Locacao = ? AND V.cd_Imovel = L.cd_Imovel"
+                               " AND V.sq_Locacao = L.sq_Locacao AND V.dt_Movto ="
+                               " (SELECT MAX(dt_Movto) FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ?)",
+                               {a.cdImovel, a.sqLocacao, a.cdImovel, a.sqLocacao}));
+    if (!m.isValid()) {
+        r.error = db.lastError();
+        return r;
+    }
+    if (!m.hasCurrent() || !m.isNull(QStringLiteral("dt_Desocup"))) {
+        r.outcome = SaveOutcome::Gone;
+        return r;
+    }
+    const double bonus = m.doubleValue(QStringLiteral("tx_Bonificacao"));
+    LeaseForm f;
+    f.novo = false;
+    f.sqLocacao = a.sqLocacao;
+    f.tenant = m.intValue(QStringLiteral("cd_Inquilino"));
+    f.guarantor = m.intValue(QStringLiteral("cd_Fiador"));
+    f.garantia = m.text(QStringLiteral("de_Garantia"));
+    // The rent with the punctuality bonus follows the new contractual rent.
+    f.alugBonif = formatNumber((a.rent * (1.0 - bonus / 100.0)).round2(), kFmtValor);
+    f.bonific = boxText(bonus);
+    f.caucao = formatNumber(m.money(QStringLiteral("vl_Caucao")), kFmtValor);
+    f.multaAtraso = boxText(m.doubleValue(QStringLiteral("tx_Atraso")));
+    f.multaResc = boxText(m.doubleValue(QStringLiteral("tx_Rescisao")));
+    f.jurosAtraso = boxText(m.doubleValue(QStringLiteral("tx_Juros")));
+    f.dtContrato = formatDate(m.date(QStringLiteral("dt_Locacao")));
+    f.dtTermino = formatDate(m.date(QStringLiteral("dt_Termino")));
+    f.diaPgto = QString::number(m.intValue(QStringLiteral("dt_DiaPagto")));
+    f.compet = m.flag(QStringLiteral("op_Compet"));
+    if (const auto p = check(f)) {
+        if (problem)
+            *problem = p->message;
+        return r;
+    }
+    VersionOptions o;
+    o.from = a.date;
+    o.rent = a.rent;
+    o.indexCode = a.indexCode;
+    o.accumulated = a.accumulated;
+    return saveInTransaction(db, f, a.cdImovel, 0, a.date, o);
 }
 
 CancelOutcome cancel(Database& db, int cdImovel, int sqLocacao, const QDate& today, QString* error)

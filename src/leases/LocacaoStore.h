@@ -46,6 +46,11 @@ struct LeaseView {
     QString dtTermino, garantia, caucao, multaAtraso, multaResc, diaPgto;
     QString jurosAtraso; // tx_Juros; empty: the agency's rate
     bool compet = true; // "Mês corrente"
+    // The yearly adjustment: index code (PriceIndex), months of lag, and
+    // whether a negative accumulated rate lowers the rent.
+    QString indice;
+    int defasagem = 1;
+    bool reducao = false;
 
     // Messages to show, in order.
     QStringList messages;
@@ -95,6 +100,11 @@ struct LeaseForm {
     QString jurosAtraso;   // empty or 0: the agency's rate
     QString dtContrato, dtTermino, diaPgto;
     bool compet = true;    // "Mês corrente"
+    // The yearly adjustment; an empty index leaves the lease's as it is (a
+    // new lease then takes the agency's default index).
+    QString indice;
+    int defasagem = 1;
+    bool reducao = false;
 };
 
 // A check that stops the save: the message, its icon and the control that
@@ -205,6 +215,26 @@ int lastLeaseNumber(Database& db, int cdImovel, bool* ok = nullptr);
 // Stores the lease in one transaction: nothing of it stays on failure. The
 // form must have passed check().
 SaveResult save(Database& db, const LeaseForm& f, int cdImovel, int owner, const QDate& today);
+
+// A new version of the active lease's terms written by the yearly
+// adjustment: the terms in force with a new rent, dated the anniversary.
+struct AdjustedVersion {
+    int cdImovel = 0;
+    int sqLocacao = 0;
+    QDate date;          // the anniversary: dt_Movto, and the first due date regenerated
+    Money rent;          // the new contractual rent (vl_Locacao)
+    QString indexCode;   // stored in cd_IndiceReajuste
+    double accumulated = 0; // percent, stored in tx_Reajuste
+};
+
+// Writes the adjusted version with the same save as the screen, inside the
+// caller's transaction when one is open: the version row (a version already
+// dated that day is overwritten), the property's rent, and the schedule from
+// that date: unpaid instalments due from it are generated anew under the new
+// version, unpaid ones due before it move to the new version, and paid ones
+// stay as they are (a month already paid gets no second instalment). `error`
+// receives a check that stops it (a lease whose terms the screen would refuse).
+SaveResult writeAdjustment(Database& db, const AdjustedVersion& a, const QDate& today, QString* problem = nullptr);
 
 // "E&xclui" after the question: removes a lease started today whose version
 // has nothing open and no payment, otherwise ends it. `sqLocacao` is the lease

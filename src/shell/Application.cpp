@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "adjustments/AdjustCommands.h"
 #include "charges/ChargeNotice.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
@@ -52,6 +53,13 @@ void usage()
                  "  zorva --charge-notices DE ATE ARQUIVO.pdf [--database CAMINHO]\n"
                  "                                          grava os avisos de cobrança com Pix das parcelas em aberto\n"
                  "                                          que vencem de DE a ATE (dd/mm/aaaa)\n"
+                 "  zorva --import-index INDICE ARQUIVO [--confirm-changes] [--database CAMINHO]\n"
+                 "                                          importa as taxas mensais de um índice (IGPM, IPCA, INPC,\n"
+                 "                                          IGPDI, IVAR) do arquivo CSV ou JSON do Banco Central; taxas\n"
+                 "                                          diferentes das gravadas só com --confirm-changes\n"
+                 "  zorva --adjust-rents AAAA-MM [--dry-run] [--database CAMINHO]\n"
+                 "                                          reajusta os aluguéis com aniversário no mês; --dry-run só\n"
+                 "                                          lista; termina com 1 quando alguma locação não foi reajustada\n"
                  "  zorva --copy-database ORIGEM DESTINO    copia todo o cadastro para um banco novo (arquivo\n"
                  "                                          que não existe ou banco PostgreSQL vazio)\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco\n"
@@ -321,6 +329,8 @@ QString unknownOption(const QStringList& args)
                                      QStringLiteral("copy-database"),
                                      QStringLiteral("repair"),          QStringLiteral("dimob"),
                                      QStringLiteral("charge-notices"),
+                                     QStringLiteral("import-index"),    QStringLiteral("confirm-changes"),
+                                     QStringLiteral("adjust-rents"),    QStringLiteral("dry-run"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
     // Qt's options that take a value, then those that take none.
     static const QStringList qtWithValue = {
@@ -448,6 +458,27 @@ int runApplication(int argc, char** argv)
         }
         QCoreApplication app(argc, argv);
         return dimobCommand(args.at(i + 1), args.at(i + 2), optionValue(args, QStringLiteral("--database")));
+    }
+
+    // The yearly adjustment's jobs: an index file, a month's rents.
+    for (const QString& job : {QStringLiteral("--import-index"), QStringLiteral("--adjust-rents")}) {
+        const int i = int(args.indexOf(job));
+        if (i < 0)
+            continue;
+        const bool import = job == QLatin1String("--import-index");
+        const int values = import ? 2 : 1;
+        for (int k = 1; k <= values; ++k)
+            if (i + k >= args.size() || args.at(i + k).startsWith(QLatin1String("--"))) {
+                usage();
+                return 2;
+            }
+        QCoreApplication app(argc, argv);
+        Database db;
+        if (!openForCommand(db, optionValue(args, QStringLiteral("--database"))))
+            return 1;
+        return import ? AdjustCommands::importIndex(db, args.at(i + 1), args.at(i + 2),
+                                                    args.contains(QLatin1String("--confirm-changes")))
+                      : AdjustCommands::adjustRents(db, args.at(i + 1), args.contains(QLatin1String("--dry-run")));
     }
 
     QApplication app(argc, argv);

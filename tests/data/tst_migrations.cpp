@@ -36,13 +36,15 @@ const QMap<QString, QStringList>& laterColumns()
     static const QMap<QString, QStringList> m = {
         {QStringLiteral("ALUGUEL"), {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("vl_MultaProp"),
                                      QStringLiteral("vl_JurosProp"), QStringLiteral("cd_UsuarioDispensa")}},
-        {QStringLiteral("MOV_LOCACAO"), {QStringLiteral("tx_Juros")}},
+        {QStringLiteral("MOV_LOCACAO"), {QStringLiteral("tx_Juros"), QStringLiteral("cd_IndiceReajuste"), QStringLiteral("tx_Reajuste")}},
+        {QStringLiteral("LOCACAO"), {QStringLiteral("cd_Indice"), QStringLiteral("nu_Defasagem"), QStringLiteral("op_Reducao")}},
         {QStringLiteral("RPT_RECIBOINQUILINO"), {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}}};
     return m;
 }
 
 // Tables that later steps create.
-const QStringList kLaterTables = {QStringLiteral("VERSAO_ESQUEMA"), QStringLiteral("CONFIGURACAO"), QStringLiteral("FERIADO")};
+const QStringList kLaterTables = {QStringLiteral("VERSAO_ESQUEMA"), QStringLiteral("CONFIGURACAO"), QStringLiteral("FERIADO"),
+                                  QStringLiteral("INDICE_REAJUSTE")};
 
 // The columns the earlier version had: all but the search copies and the
 // columns of later steps.
@@ -313,6 +315,14 @@ private slots:
                  instalments);
         QCOMPARE(t.count(QStringLiteral("MOV_LOCACAO"), Sql("tx_Juros = 0")), versions);
         QCOMPARE(t.count(QStringLiteral("FERIADO")), 0);
+        // Every lease already there is adjusted by IGP-M with one month of lag
+        // and keeps its rent on a negative rate; no version is an adjustment.
+        const int leases = before.value(QStringLiteral("LOCACAO")).size();
+        QVERIFY(leases > 0);
+        QCOMPARE(t.count(QStringLiteral("LOCACAO"), Sql("cd_Indice = 'IGPM' AND nu_Defasagem = 1 AND op_Reducao = ?", {false})),
+                 leases);
+        QCOMPARE(t.count(QStringLiteral("MOV_LOCACAO"), Sql("cd_IndiceReajuste IS NULL AND tx_Reajuste IS NULL")), versions);
+        QCOMPARE(t.count(QStringLiteral("INDICE_REAJUSTE")), 0);
         // A row written afterwards without them reads 0 too.
         QVERIFY(t.db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto) VALUES (99999, 1, 1)")));
         QCOMPARE(t.db.scalar(Sql("SELECT vl_Multa + vl_Juros FROM ALUGUEL WHERE cd_Imovel = 99999")).toDouble(), 0.0);

@@ -37,9 +37,9 @@ const QList<QPair<QString, QString>> kExpected = {
     {"IMOVEL_VENDA", "cd_imovel exclusivo sacada dep_empreg mobiliado elevador habite_se v_mar s_festas p_ground "
                      "tempo_exclusivo copa cozinha area_terreno ocupacao entrega tit_prop via_const chaves hr_visita"},
     {"FOTO", "cd_imovelfoto cd_imovel foto"},
-    {"LOCACAO", "cd_Imovel sq_Locacao dt_Locacao cd_Inquilino cd_Prop dt_Desocup"},
+    {"LOCACAO", "cd_Imovel sq_Locacao dt_Locacao cd_Inquilino cd_Prop dt_Desocup cd_Indice nu_Defasagem op_Reducao"},
     {"MOV_LOCACAO", "cd_Imovel sq_Locacao dt_Movto cd_Fiador vl_Locacao vl_Imovel tx_Bonificacao vl_Caucao tx_Atraso "
-                    "tx_Rescisao dt_DiaPagto op_Compet dt_Termino de_Garantia tx_Juros"},
+                    "tx_Rescisao dt_DiaPagto op_Compet dt_Termino de_Garantia tx_Juros cd_IndiceReajuste tx_Reajuste"},
     {"ALUGUEL", "cd_Imovel sq_Locacao sq_Pagto dt_Movto dt_Vencimento cd_Pagtoinq cd_Pagtoprop dt_DataPgtoRealInq "
                 "dt_DataPgtoRealProp dt_InicioPeriodo dt_FimPeriodo vl_aluguelInq vl_aluguelprop tx_Comissao "
                 "vl_Adminprop vl_Admininq vl_Iptuinq vl_Iptu_prop vl_Diversoinq vl_Diversoprop de_Mensageminq "
@@ -60,6 +60,7 @@ const QList<QPair<QString, QString>> kExpected = {
     {"ATRASO", "cd_Imovel cd_Inquilino sq_Locacao dt_PgtoAtraso"},
     {"VERSAO_ESQUEMA", "nu_Versao"},
     {"CONFIGURACAO", "de_Chave de_Valor"},
+    {"INDICE_REAJUSTE", "cd_Indice dt_Mes tx_Mensal"},
     {"FERIADO", "nu_Dia nu_Mes nu_Ano de_Feriado"},
 };
 
