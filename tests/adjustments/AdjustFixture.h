@@ -6,6 +6,7 @@
 #include "../leases/LeaseFixture.h"
 
 #include "adjustments/PriceIndex.h"
+#include "adjustments/RentAdjustment.h"
 #include "data/RecordSet.h"
 
 #include <QFile>
