@@ -96,6 +96,18 @@ Sql leasesSql(Database& db, const QDate& month, int cdImovel, int sqLocacao)
     return s;
 }
 
+// Adjustments made in the last year and a month, lease by lease.
+Sql lastAdjustedSql(const QDate& month, int cdImovel, int sqLocacao)
+{
+    Sql adj("SELECT cd_Imovel, sq_Locacao, MAX(dt_Movto) AS dt FROM MOV_LOCACAO WHERE cd_IndiceReajuste IS NOT NULL"
+            " AND dt_Movto > ?",
+            {month.addYears(-1).addMonths(-1)});
+    if (cdImovel > 0)
+        adj.add(QStringLiteral(" AND cd_Imovel = ? AND sq_Locacao = ?"), {cdImovel, sqLocacao});
+    adj.add(QStringLiteral(" GROUP BY cd_Imovel, sq_Locacao"));
+    return adj;
+}
+
 MonthList load(Database& db, const QDate& monthIn, int cdImovel = 0, int sqLocacao = 0)
 {
     MonthList out;
@@ -117,14 +129,7 @@ MonthList load(Database& db, const QDate& monthIn, int cdImovel = 0, int sqLocac
         out.error = db.lastError();
         return out;
     }
-    // Adjustments made in the last year and a month, lease by lease.
-    Sql adj("SELECT cd_Imovel, sq_Locacao, MAX(dt_Movto) AS dt FROM MOV_LOCACAO WHERE cd_IndiceReajuste IS NOT NULL"
-            " AND dt_Movto > ?",
-            {month.addYears(-1).addMonths(-1)});
-    if (cdImovel > 0)
-        adj.add(QStringLiteral(" AND cd_Imovel = ? AND sq_Locacao = ?"), {cdImovel, sqLocacao});
-    adj.add(QStringLiteral(" GROUP BY cd_Imovel, sq_Locacao"));
-    RecordSet last = db.query(adj);
+    RecordSet last = db.query(lastAdjustedSql(month, cdImovel, sqLocacao));
     if (!last.isValid()) {
         out.error = db.lastError();
         return out;
@@ -199,6 +204,15 @@ MonthList load(Database& db, const QDate& monthIn, int cdImovel = 0, int sqLocac
 
 MonthList monthList(Database& db, const QDate& month) { return load(db, month); }
 
+QVector<Sql> monthStatements(Database& db, const QDate& monthIn)
+{
+    const QDate month = PriceIndex::monthOf(monthIn);
+    return {leasesSql(db, month, 0, 0),
+            Sql("SELECT cd_Indice, dt_Mes, tx_Mensal FROM INDICE_REAJUSTE WHERE dt_Mes >= ? AND dt_Mes <= ?",
+                {window(month, 2).first, window(month, 1).last}),
+            lastAdjustedSql(month, 0, 0)};
+}
+
 int countAdjustable(Database& db, const QDate& month, bool* ok)
 {
     const MonthList l = load(db, month);
@@ -220,21 +234,40 @@ QString situation(const Row& r)
 
 } // namespace
 
-ListGrid grid(const MonthList& list)
+ListGrid grid(const MonthList& list, const QSet<int>& marked)
 {
     ListGrid g;
-    g.setColumns({QStringLiteral("Código"), QStringLiteral("Loc."), QStringLiteral("Imóvel"), QStringLiteral("Inquilino"),
+    g.setColumns({QStringLiteral("Código"), QStringLiteral("Loc."), QStringLiteral("Marca"), QStringLiteral("Imóvel"), QStringLiteral("Inquilino"),
                   QStringLiteral("Índice"), QStringLiteral("Meses"), QStringLiteral("Acumulado"), QStringLiteral("Aluguel atual"),
                   QStringLiteral("Novo aluguel"), QStringLiteral("Aniversário"), QStringLiteral("Situação")},
-                 {700, 500, 3200, 2800, 800, 1900, 1100, 1400, 1400, 1200, 4500},
-                 {Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight,
+                 {700, 500, 700, 3200, 2800, 800, 1900, 1100, 1400, 1400, 1200, 4500},
+                 {Qt::AlignRight, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight,
                   Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft});
-    for (const Row& r : list.rows) {
+    for (int i = 0; i < list.rows.size(); ++i) {
+        const Row& r = list.rows[i];
         const bool rated = r.indice != PriceIndex::kNenhum && r.acc.complete() && !r.reason.startsWith(QStringLiteral("já"));
-        g.appendRow({QString::number(r.cdImovel), QString::number(r.sqLocacao), r.endereco, r.inquilino,
+        g.appendRow({QString::number(r.cdImovel), QString::number(r.sqLocacao),
+                     marked.contains(i) ? QStringLiteral("X") : QString(), r.endereco, r.inquilino,
                      PriceIndex::shortName(r.indice), r.indice == PriceIndex::kNenhum ? QString() : windowText(r.months),
                      rated ? percentText(r.acc.percent()) : QString(), money(r.current),
                      r.adjustable || r.applied ? money(r.proposed) : QString(), formatDate(r.anniversary), situation(r)});
+    }
+    return g;
+}
+
+ListGrid ratesGrid(const QMap<QDate, PriceIndex::Rate>& rates)
+{
+    ListGrid g;
+    g.setColumns({QStringLiteral("Mês"), QStringLiteral("Taxa (%)"), QStringLiteral("Acumulado 12 meses")}, {1000, 1200, 2000},
+                 {Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight});
+    for (auto it = rates.cend(); it != rates.cbegin();) {
+        --it;
+        Window w;
+        w.last = it.key();
+        w.first = w.last.addMonths(-11);
+        const Accumulated a = accumulate(rates, w);
+        g.appendRow({PriceIndex::monthText(it.key()), PriceIndex::rateText(it.value()),
+                     a.complete() ? percentText(a.percent()) : QString()});
     }
     return g;
 }
@@ -250,8 +283,8 @@ ListParams printParams(const QDate& month)
     p.headerCells = {cell(0, 300, "IMÓVEL"),     cell(0, 3900, "INQUILINO"), cell(0, 7000, "ÍNDICE"),
                      cell(0, 8000, "MESES"),      cell(0, 10000, "ACUM."),   cell(0, 11000, "ATUAL"),
                      cell(0, 12300, "NOVO"),      cell(0, 13600, "SITUAÇÃO")};
-    p.cells = {ListCell{2, 300}, ListCell{3, 3900}, ListCell{4, 7000}, ListCell{5, 8000},
-               ListCell{6, 10000}, ListCell{7, 11000}, ListCell{8, 12300}, ListCell{10, 13600}};
+    p.cells = {ListCell{3, 300}, ListCell{4, 3900}, ListCell{5, 7000}, ListCell{6, 8000},
+               ListCell{7, 10000}, ListCell{8, 11000}, ListCell{9, 12300}, ListCell{11, 13600}};
     p.rowsPerPage = 34;
     return p;
 }

@@ -8,10 +8,12 @@
 #include "adjustments/PriceIndex.h"
 #include "common/ContractWriter.h"
 #include "common/Money.h"
+#include "data/Sql.h"
 #include "reports/ListGrid.h"
 
 #include <QDate>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -91,12 +93,22 @@ struct MonthList {
 // least a year after its start, by property address.
 MonthList monthList(Database& db, const QDate& month);
 
+// The statements the month's list runs (leases, rates, last adjustments),
+// for the benchmark's baseline.
+QVector<Sql> monthStatements(Database& db, const QDate& month);
+
 // The number of leases of a month that can be adjusted (the panel's counter).
 int countAdjustable(Database& db, const QDate& month, bool* ok = nullptr);
 
 // The list as a grid's texts (column 0: the property's code, column 1 the
-// lease number), and as the printed list reads it.
-ListGrid grid(const MonthList& list);
+// lease number, column 2 "X" on the rows marked, by their index in the list),
+// and as the printed list reads it.
+ListGrid grid(const MonthList& list, const QSet<int>& marked = {});
+// The rates of one index as the rates screen lists them, newest first:
+// month, rate and the twelve months accumulated up to it (empty while a
+// month is missing).
+ListGrid ratesGrid(const QMap<QDate, PriceIndex::Rate>& rates);
+
 // Header line of the printed list and its parameters.
 ListParams printParams(const QDate& month);
 

@@ -1,5 +1,7 @@
 #include "leases/frmLocacao.h"
 
+#include "adjustments/PriceIndex.h"
+
 #include "ui_frmLocacao.h"
 
 #include "common/Context.h"
@@ -118,6 +120,16 @@ void frmLocacao::load()
     if (v.propertyFound)
         ctx().gCdCliente = v.owner;
     ui->txtDtContrato->setText(v.dtContrato);
+    // The index of the yearly adjustment, its lag and the reduction.
+    ui->cboIndice->clear();
+    for (const QString& c : PriceIndex::leaseChoices())
+        ui->cboIndice->addItem(PriceIndex::displayName(c), c);
+    ui->cboIndice->setCurrentIndex(std::max(0, int(ui->cboIndice->findData(v.indice))));
+    ui->cboDefasagem->clear();
+    ui->cboDefasagem->addItem(QStringLiteral("1 mês"), 1);
+    ui->cboDefasagem->addItem(QStringLiteral("2 meses"), 2);
+    ui->cboDefasagem->setCurrentIndex(v.defasagem == 2 ? 1 : 0);
+    ui->chkReducao->setChecked(v.reducao);
 
     // The lists show the lease's tenant and guarantor at once; every other
     // client is read when the user first turns to a list.
@@ -289,6 +301,9 @@ LeaseForm frmLocacao::readForm() const
     f.dtTermino = ui->txtDtTermino->text();
     f.diaPgto = ui->txtDiaPgto->text();
     f.compet = ui->optCompet_1->isChecked();
+    f.indice = ui->cboIndice->currentData().toString();
+    f.defasagem = ui->cboDefasagem->currentData().toInt() == 2 ? 2 : 1;
+    f.reducao = ui->chkReducao->isChecked();
     return f;
 }
 

@@ -169,6 +169,11 @@ void MainWindow::buildMenus()
     cons->addSeparator();
     addEntry(cons, QStringLiteral("mnuConsLocados"), QStringLiteral("Imóveis &locados"),
              QKeySequence(Qt::CTRL | Qt::Key_F8), QStringLiteral("frmConsImovLoc"), lookup(2), true);
+    // The yearly adjustment of the leases' rents, and the index rates it uses.
+    addEntry(cons, QStringLiteral("mnuConsReajustes"), QStringLiteral("&Reajustes do mês"), QKeySequence(),
+             QStringLiteral("frmReajustes"), nullptr, true);
+    addEntry(cons, QStringLiteral("mnuConsIndices"), QStringLiteral("Í&ndices de reajuste"), QKeySequence(),
+             QStringLiteral("frmIndices"), nullptr, false);
 
     QMenu* rec = menuBar()->addMenu(QStringLiteral("&Recibos"));
     rec->setObjectName(QStringLiteral("mnuRecibos"));

@@ -187,9 +187,11 @@ void TstRentAdjustment::monthListAndApplyAll()
     const ListGrid g = RentAdjustment::grid(l);
     QCOMPARE(g.records(), 5);
     QCOMPARE(g.cell(1, 0), QStringLiteral("11"));
-    QCOMPARE(g.cell(1, 6), QStringLiteral("-3,18 %"));
-    QCOMPARE(g.cell(2, 8).trimmed(), QStringLiteral("968,22"));
-    QCOMPARE(g.cell(5, 10), QStringLiteral("falta a taxa do IPCA de 12/2022"));
+    QCOMPARE(g.cell(1, 7), QStringLiteral("-3,18 %"));
+    QCOMPARE(g.cell(2, 9).trimmed(), QStringLiteral("968,22"));
+    QCOMPARE(g.cell(5, 11), QStringLiteral("falta a taxa do IPCA de 12/2022"));
+    QCOMPARE(RentAdjustment::grid(l, {1}).cell(2, 2), QStringLiteral("X"));
+    QCOMPARE(g.cell(2, 2), QString());
 
     const QVector<RentAdjustment::Result> done = RentAdjustment::applyMany(db, QDate(2024, 1, 1));
     QCOMPARE(done.size(), 3);

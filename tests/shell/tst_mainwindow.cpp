@@ -80,6 +80,8 @@ PROBE_SCREEN(frmConsulta)
 PROBE_SCREEN(frmConsImovel)
 PROBE_SCREEN(frmConsTemp)
 PROBE_SCREEN(frmConsImovLoc)
+PROBE_SCREEN(frmReajustes)
+PROBE_SCREEN(frmIndices)
 PROBE_SCREEN(frmImpRenda)
 PROBE_SCREEN(frmAvisos)
 PROBE_SCREEN(frmVencLoc)
@@ -279,6 +281,8 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  Imóveis p/ &Venda Ctrl+F9 [mnuConsVenda]"),
         QStringLiteral("  ---"),
         QStringLiteral("  Imóveis &locados Ctrl+F8 [mnuConsLocados]"),
+        QStringLiteral("  &Reajustes do mês [mnuConsReajustes]"),
+        QStringLiteral("  Í&ndices de reajuste [mnuConsIndices]"),
         QStringLiteral("&Recibos [mnuRecibos]"),
         QStringLiteral("  &Aluguel  F11 [mnuRecAluguel]"),
         QStringLiteral("  &Imposto de Renda F12 [mnuRecImpostoRenda]"),
@@ -418,6 +422,8 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Imóveis p/ Temporada") << "mnuConsTemporada" << "frmConsTemp" << "codes sql hourglass";
     QTest::newRow("Imóveis p/ Venda") << "mnuConsVenda" << "frmConsImovel" << "venda";
     QTest::newRow("Imóveis locados") << "mnuConsLocados" << "frmConsImovLoc" << "tp=2 codes hourglass";
+    QTest::newRow("Reajustes do mês") << "mnuConsReajustes" << "frmReajustes" << "hourglass";
+    QTest::newRow("Índices de reajuste") << "mnuConsIndices" << "frmIndices" << "";
     QTest::newRow("Recibos Aluguel") << "mnuRecAluguel" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Imposto de Renda") << "mnuRecImpostoRenda" << "frmImpRenda" << "hourglass";
     QTest::newRow("Avisos de cobrança") << "mnuRecAvisos" << "frmAvisos" << "hourglass";
