@@ -5,7 +5,10 @@
 // written; typed rates, the lease's index choices and the default index.
 #include "AdjustFixture.h"
 
+#include "adjustments/RentAdjustment.h"
+#include "data/DbCreate.h"
 #include "data/SharedSettings.h"
+#include "demo/DemoData.h"
 
 #include <QtTest>
 
@@ -25,6 +28,7 @@ private slots:
     void typedRates();
     void setAndRemoveRate();
     void defaultIndex();
+    void demonstrationRates();
 };
 
 void TstPriceIndex::csvAndJsonGiveTheSameMonths()
@@ -231,6 +235,34 @@ void TstPriceIndex::defaultIndex()
     QCOMPARE(v.indice, QStringLiteral("IPCA"));
     QCOMPARE(v.defasagem, 1);
     QCOMPARE(v.reducao, false);
+}
+
+void TstPriceIndex::demonstrationRates()
+{
+    // The demonstration database ships the published IGP-M and IPCA of 2023
+    // and 2024, whose years multiply to the published totals.
+    SeamGuard g;
+    CreateOptions o;
+    o.path = g.dir.filePath(QStringLiteral("DorvelNew.mdb"));
+    o.adminPassword = QStringLiteral("segredo");
+    o.addData = addDemoRegister;
+    QString error;
+    QVERIFY2(createDatabase(o, &error), qPrintable(error));
+    Database db;
+    QVERIFY(db.open(o.path).ok());
+    QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM INDICE_REAJUSTE WHERE cd_Indice = 'IGPM'")).toInt(), 24);
+    QCOMPARE(db.scalar(Sql("SELECT COUNT(*) FROM INDICE_REAJUSTE WHERE cd_Indice = 'IPCA'")).toInt(), 24);
+    const struct {
+        const char* code;
+        int year;
+        const char* percent;
+    } years[] = {{"IGPM", 2023, "-3,18 %"}, {"IGPM", 2024, "6,54 %"}, {"IPCA", 2023, "4,62 %"}, {"IPCA", 2024, "4,83 %"}};
+    for (const auto& y : years) {
+        const auto a = RentAdjustment::accumulate(PriceIndex::rates(db, QString::fromLatin1(y.code)),
+                                                  RentAdjustment::window(QDate(y.year + 1, 1, 1), 1));
+        QVERIFY(a.complete());
+        QCOMPARE(RentAdjustment::percentText(a.percent()), QString::fromUtf8(y.percent));
+    }
 }
 
 QTEST_MAIN(TstPriceIndex)

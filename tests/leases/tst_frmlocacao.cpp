@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -151,6 +152,7 @@ private slots:
     void newLeaseScreen();
     void newLeaseSavedAndCorrectedTheSameDay();
     void activeLeaseChangedOnALaterDay();
+    void adjustmentIndexShownAndChanged();
     void endingReopensTheList_data();
     void endingReopensTheList();
     void endingAnsweredNo();
@@ -321,6 +323,42 @@ void TstFrmLocacao::activeLeaseChangedOnALaterDay()
     // The property's rent and its history follow the version.
     QCOMPARE(f.db().query(Sql("SELECT vl_Imovel FROM IMOVEL WHERE cd_Imovel = 1")).money("vl_Imovel"), Money::fromInt(990));
     QCOMPARE(f.t.count("VALOR_IMOVEL", Sql("cd_Imovel = 1 AND dt_Atual = ?", {kToday})), 1);
+}
+
+void TstFrmLocacao::adjustmentIndexShownAndChanged()
+{
+    FIXTURE(f);
+    existingLease(f.db());
+    frmLocacao* w = f.open(1, 2);
+    QVERIFY(w && !w->isNewLease());
+    // A lease made before takes the agency's default index.
+    auto* indice = child<QComboBox>(w, "cboIndice");
+    auto* defasagem = child<QComboBox>(w, "cboDefasagem");
+    auto* reducao = child<QCheckBox>(w, "chkReducao");
+    QCOMPARE(indice->currentText(), QStringLiteral("IGP-M (FGV)"));
+    QCOMPARE(defasagem->currentText(), QStringLiteral("1 mês"));
+    QVERIFY(!reducao->isChecked());
+    indice->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(indice, Qt::Key_Down);
+    QCOMPARE(indice->currentText(), QStringLiteral("IPCA (IBGE)"));
+    defasagem->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(defasagem, Qt::Key_Down);
+    QTest::mouseClick(reducao, Qt::LeftButton, Qt::NoModifier, QPoint(8, reducao->height() / 2));
+    QVERIFY(reducao->isChecked());
+    click(w, "Command3D1");
+    QCOMPARE(f.seams.messages.texts(), QStringList{LocacaoStore::kMsgGravada});
+    RecordSet l = f.db().query(Sql("SELECT cd_Indice, nu_Defasagem, op_Reducao FROM LOCACAO WHERE cd_Imovel = 1"));
+    QCOMPARE(l.text("cd_Indice"), QStringLiteral("IPCA"));
+    QCOMPARE(l.intValue("nu_Defasagem"), 2);
+    QVERIFY(l.flag("op_Reducao"));
+    // Opened again, the screen shows what was stored.
+    w->close();
+    QApplication::processEvents();
+    w = f.open(1, 2);
+    QVERIFY(w);
+    QCOMPARE(child<QComboBox>(w, "cboIndice")->currentText(), QStringLiteral("IPCA (IBGE)"));
+    QCOMPARE(child<QComboBox>(w, "cboDefasagem")->currentText(), QStringLiteral("2 meses"));
+    QVERIFY(child<QCheckBox>(w, "chkReducao")->isChecked());
 }
 
 void TstFrmLocacao::endingReopensTheList_data()
