@@ -3,7 +3,7 @@
 // can be adjusted, each in its own transaction. The list is compared with its
 // three statements run alone; applying with the statements of each lease's
 // change (its turn on the property, the new version, the schedule from the
-// anniversary) run alone, lease by lease. Both work on a copy of the register
+// anniversary: its open instalments moved to it) run alone, lease by lease. Both work on a copy of the register
 // that holds twelve years of rates for every index.
 #include "Bench.h"
 
@@ -12,7 +12,6 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "data/RecordSet.h"
-#include "leases/RentSchedule.h"
 
 using namespace zorva;
 using namespace zorva::bench;
@@ -120,26 +119,12 @@ ZORVA_BENCH("adjustments, apply all of a month")
                                   {r.anniversary, r.proposed.toVariant(), r.indice, r.acc.percent(), r.cdImovel,
                                    r.sqLocacao, r.versionDate})),
                       db.lastError());
-            ctx.check(db.exec(Sql("DELETE FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Vencimento >= ?"
-                                  " AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL",
-                                  {r.cdImovel, r.sqLocacao, r.anniversary})),
-                      db.lastError());
             ctx.check(db.exec(Sql("UPDATE ALUGUEL SET dt_Movto = ? WHERE cd_Imovel = ? AND sq_Locacao = ?"
-                                  " AND dt_Vencimento < ? AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL",
-                                  {r.anniversary, r.cdImovel, r.sqLocacao, r.anniversary})),
+                                  " AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL",
+                                  {r.anniversary, r.cdImovel, r.sqLocacao})),
                       db.lastError());
             ctx.check(db.exec(Sql("UPDATE IMOVEL SET vl_Imovel = ? WHERE cd_Imovel = ?", {r.proposed.toVariant(), r.cdImovel})),
                       db.lastError());
-            int p = db.scalar(Sql("SELECT MAX(sq_Pagto) FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?",
-                                  {r.cdImovel, r.sqLocacao}))
-                        .toInt();
-            const RentSchedule::Terms t{r.start, r.termino, r.payDay, r.compet};
-            for (const QDate& due : RentSchedule::dueDates(t))
-                if (due >= r.anniversary)
-                    ctx.check(db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento,"
-                                          " cd_Pagtoinq) VALUES (?, ?, ?, ?, ?, 0)",
-                                          {r.cdImovel, r.sqLocacao, ++p, r.anniversary, due})),
-                              db.lastError());
             ctx.check(tx.commit(), db.lastError());
         }
     };

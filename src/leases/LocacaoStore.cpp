@@ -473,19 +473,15 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
     QDate reference = start;
     bool continuing = false;
     if (adjusting) {
-        // Unpaid instalments from the adjustment's date on are made anew at
-        // the new rent; unpaid ones before it join the new version, which is
-        // the one the payment screen shows. Paid rows and other charges stay.
-        if (!db.exec(Sql("DELETE FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Vencimento >= ?"
+        // Every unpaid instalment joins the new version, which is the one the
+        // payment screen shows, and so takes its rent; the schedule below only
+        // adds the months from the adjustment's date on that have none. Paid
+        // rows and other charges stay as they are.
+        if (!db.exec(Sql("UPDATE ALUGUEL SET dt_Movto = ? WHERE cd_Imovel = ? AND sq_Locacao = ?"
                          " AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL"
-                         " AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
-                         {cdImovel, sq, o.from}),
-                     &r.removed)
-            || !db.exec(Sql("UPDATE ALUGUEL SET dt_Movto = ? WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Vencimento < ?"
-                            " AND dt_DataPgtoRealInq IS NULL AND dt_DataPgtoRealProp IS NULL"
-                            " AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
-                            {today, cdImovel, sq, o.from}),
-                        &r.moved))
+                         " AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3) AND dt_Movto <> ?",
+                         {today, cdImovel, sq, today}),
+                     &r.moved))
             return fail();
     } else if (oldEnd.isValid()) {
         if (end < oldEnd) {
@@ -558,7 +554,7 @@ SaveResult saveInTransaction(Database& db, const LeaseForm& f, int cdImovel, int
         // schedule already has (an old end later in its month than the payment day).
         QSet<int> months;
         if (adjusting) {
-            // A month that keeps an instalment (paid in advance) gets no second one.
+            // A month that has an instalment (open, or paid in advance) gets no second one.
             RecordSet have = db.query(Sql("SELECT dt_Vencimento FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ?"
                                           " AND dt_Vencimento >= ? AND (cd_Pagtoinq IS NULL OR cd_Pagtoinq <> 3)",
                                           {cdImovel, sq, o.from}));

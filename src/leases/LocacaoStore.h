@@ -230,9 +230,9 @@ struct AdjustedVersion {
 // Writes the adjusted version with the same save as the screen, inside the
 // caller's transaction when one is open: the version row (a version already
 // dated that day is overwritten), the property's rent, and the schedule from
-// that date: unpaid instalments due from it are generated anew under the new
-// version, unpaid ones due before it move to the new version, and paid ones
-// stay as they are (a month already paid gets no second instalment). `error`
+// that date: every unpaid instalment moves to the new version (and so to the
+// new rent), the months from that date on that have no instalment get one,
+// and paid ones stay as they are (a month already paid gets no second one). `error`
 // receives a check that stops it (a lease whose terms the screen would refuse).
 SaveResult writeAdjustment(Database& db, const AdjustedVersion& a, const QDate& today, QString* problem = nullptr);
 

@@ -263,18 +263,25 @@ void TstRentAdjustment::paidInstalmentsStay()
     const QStringList before = paidRows();
     QCOMPARE(before.size(), 13);
 
+    // A month that lost its instalment (removed by hand) is made again.
+    QVERIFY(db.exec(Sql("DELETE FROM ALUGUEL WHERE cd_Imovel = 12 AND dt_Vencimento = ?", {d("10/06/2024")})));
+
     const auto r = RentAdjustment::applyOne(db, 12, 1, QDate(2024, 1, 1));
     QVERIFY2(r.outcome == RentAdjustment::Outcome::Applied, qPrintable(r.message));
     QCOMPARE(paidRows(), before);
     // January at the new rent under the new version, February not again,
-    // then March 2024 to December 2025.
+    // then March 2024 to December 2025, June made anew with the next number.
     QList<QDate> expected{d("10/01/2024")};
-    expected += leasetest::monthly(d("10/03/2024"), 22, 10);
+    expected += leasetest::monthly(d("10/03/2024"), 3, 10);
+    expected += leasetest::monthly(d("10/07/2024"), 18, 10);
+    expected << d("10/06/2024");
     QCOMPARE(leasetest::dues(db, 12, 1, d("10/01/2024")), expected);
     QCOMPARE(duplicateMonths(db, 12), QStringList());
     QCOMPARE(f.t.count(QStringLiteral("ALUGUEL"), Sql("cd_Imovel = 12")), 36);
-    // Numbers go on from the greatest one the lease keeps (February's).
-    QCOMPARE(leasetest::seqs(db, 12, 1, d("10/01/2024")).first(), 15);
+    // The open instalments keep their numbers; the new one takes the next.
+    const QList<int> seqs = leasetest::seqs(db, 12, 1, d("10/01/2024"));
+    QCOMPARE(seqs.mid(0, 2), (QList<int>{13, 15}));
+    QCOMPARE(seqs.last(), 37);
 }
 
 void TstRentAdjustment::lagMovesTheWindow()
