@@ -94,6 +94,11 @@ const QVector<Step>& steps()
                                {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
                  && createTable(db, QStringLiteral("FERIADO"), error);
          }},
+        {9, QStringLiteral("endereço de e-mail dos clientes e fila de mensagens a enviar"),
+         [](Database& db, QString* error) {
+             return addColumns(db, QStringLiteral("CLIENTE"), {QStringLiteral("de_Email")}, error)
+                 && createTable(db, QStringLiteral("EMAIL_SAIDA"), error);
+         }},
     };
     return all;
 }

@@ -8,6 +8,7 @@
 #include "data/DbCreate.h"
 #include "demo/DemoData.h"
 #include "dimob/DimobStore.h"
+#include "mail/Outbox.h"
 #include "shell/Desktop.h"
 #include "data/Maintenance.h"
 #include "data/Migrations.h"
@@ -52,6 +53,9 @@ void usage()
                  "  zorva --charge-notices DE ATE ARQUIVO.pdf [--database CAMINHO]\n"
                  "                                          grava os avisos de cobrança com Pix das parcelas em aberto\n"
                  "                                          que vencem de DE a ATE (dd/mm/aaaa)\n"
+                 "  zorva --send-pending [--database CAMINHO]\n"
+                 "                                          envia os e-mails da fila (recibos, prestações de contas,\n"
+                 "                                          avisos e informes) cuja hora de tentar chegou\n"
                  "  zorva --copy-database ORIGEM DESTINO    copia todo o cadastro para um banco novo (arquivo\n"
                  "                                          que não existe ou banco PostgreSQL vazio)\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco\n"
@@ -302,6 +306,30 @@ int chargeNoticesCommand(const QString& fromText, const QString& toText, const Q
     return 0;
 }
 
+// The night job: sends what the outbox holds and is due. Exit 0 when every
+// message went, 1 when something failed (it stays queued with its error).
+int sendPendingCommand(const QString& database)
+{
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    QString error;
+    const auto config = Mail::SenderConfig::load(db, &error);
+    if (!config) {
+        std::fprintf(stderr, "%s\nNenhuma mensagem foi enviada.\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    const Mail::SendReport r = Mail::sendPending(db, *config);
+    if (!r.ok()) {
+        std::fprintf(stderr, "%s\n", r.fatal.toLocal8Bit().constData());
+        return 1;
+    }
+    for (const QString& e : r.errors)
+        std::fprintf(stderr, "%s\n", e.toLocal8Bit().constData());
+    std::printf("%d mensagem(ns) enviada(s), %d com falha (ficam na fila).\n", r.sent, r.failed);
+    return r.failed > 0 ? 1 : 0;
+}
+
 // The value after an option, or empty when the option is absent or last.
 QString optionValue(const QStringList& args, const QString& option)
 {
@@ -320,7 +348,7 @@ QString unknownOption(const QStringList& args)
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
                                      QStringLiteral("copy-database"),
                                      QStringLiteral("repair"),          QStringLiteral("dimob"),
-                                     QStringLiteral("charge-notices"),
+                                     QStringLiteral("charge-notices"),  QStringLiteral("send-pending"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
     // Qt's options that take a value, then those that take none.
     static const QStringList qtWithValue = {
@@ -420,6 +448,14 @@ int runApplication(int argc, char** argv)
         QGuiApplication app(argc, argv);
         return chargeNoticesCommand(args.at(notices + 1), args.at(notices + 2), args.at(notices + 3),
                                     optionValue(args, QStringLiteral("--database")));
+    }
+    if (args.contains(QLatin1String("--send-pending"))) {
+        // A document kept as HTML is printed into its PDF when sent: fonts
+        // need the graphical side of Qt, never a window.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return sendPendingCommand(optionValue(args, QStringLiteral("--database")));
     }
     const int copy = int(args.indexOf(QLatin1String("--copy-database")));
     if (copy >= 0) {
