@@ -151,6 +151,13 @@ QueueResult queueStoredRecibos(Database& db, const Settings& settings, const QVe
     out.reserve(keys.size());
     QMap<std::pair<int, int>, Pagamento::Locacao> leases;
     QMap<int, Recipient> recipients;
+    // One transaction for the batch: the documents' work-table rows and the
+    // queued messages are written together, with one commit.
+    Transaction tx(db);
+    if (!tx.started()) {
+        r.error = QStringLiteral("Problema na base de dados - ") + db.lastError();
+        return r;
+    }
     for (const InstalmentKey& k : keys) {
         auto lit = leases.find({k.cdImovel, k.sqLocacao});
         if (lit == leases.end()) {
@@ -199,11 +206,18 @@ QueueResult queueStoredRecibos(Database& db, const Settings& settings, const QVe
                                .arg(lease.cdImovel)
                                .arg(row->vencimento.isValid() ? row->vencimento.toString(QStringLiteral("yyyy-MM"))
                                                               : QStringLiteral("diversos-%1").arg(k.sqPagto));
-        o.pdf = htmlToPdf(html, o.subject);
+        // Kept as the document; its PDF is printed when the message goes.
+        o.document = html;
         o.reference = QStringLiteral("%1:%2/%3/%4").arg(kindKey(kind)).arg(k.cdImovel).arg(k.sqLocacao).arg(k.sqPagto);
         out << o;
     }
-    return finish(db, settings, r, out, user);
+    r = finish(db, settings, r, out, user);
+    if (r.ok() && !tx.commit()) {
+        r.error = QStringLiteral("Problema na atualização - ") + db.lastError();
+        r.ids.clear();
+        r.queued = 0;
+    }
+    return r;
 }
 
 QueueResult queueIncomeTax(Database& db, const Settings& settings, ImpRendaStore::Kind kind, const QVector<int>& clients,
@@ -246,7 +260,7 @@ QueueResult queueIncomeTax(Database& db, const Settings& settings, ImpRendaStore
                               {QStringLiteral("valor"), formatNumber(st.totalPaid, QStringLiteral("#,##0.00"))},
                               {QStringLiteral("imobiliaria"), agency}});
         o.attachmentName = QStringLiteral("informe-de-rendimentos-%1-%2.pdf").arg(year).arg(fileStem(to->name));
-        o.pdf = htmlToPdf(st.html, o.subject);
+        o.document = st.html;
         o.reference = QStringLiteral("informe:%1/%2/%3").arg(client).arg(year).arg(int(kind));
         out << o;
     }

@@ -44,7 +44,8 @@ QueueResult queueRecibo(Database& db, const Settings& settings, const Pagamento:
                         const Pagamento::ReciboInput& in, int sqPagto, int user = 0);
 
 // Receipts or statements of saved instalments, in bulk (one transaction for
-// the whole batch).
+// the whole batch). The documents are kept as rendered and printed into
+// their PDFs when sent, so that a thousand statements queue in seconds.
 struct InstalmentKey {
     int cdImovel = 0;
     int sqLocacao = 0;

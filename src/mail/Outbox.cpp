@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QUuid>
+#include <future>
 
 namespace zorva::Mail {
 
@@ -248,6 +249,39 @@ std::optional<SenderConfig> SenderConfig::load(Database& db, QString* error)
     return c;
 }
 
+QStringList listTitles()
+{
+    return {QStringLiteral("Nº"),           QStringLiteral("Criada em"), QStringLiteral("Documento"),
+            QStringLiteral("Destinatário"), QStringLiteral("E-mail"),    QStringLiteral("Situação"),
+            QStringLiteral("Tentativas"),   QStringLiteral("Enviada em"), QStringLiteral("Próxima tentativa"),
+            QStringLiteral("Último erro")};
+}
+
+QVector<QStringList> listRows(const QVector<Entry>& entries)
+{
+    auto local = [](const QDateTime& t) {
+        return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
+    };
+    QVector<QStringList> rows;
+    rows.reserve(entries.size());
+    for (const Entry& e : entries) {
+        QString state = stateName(e.state);
+        if (e.state == State::Queued && !e.error.isEmpty())
+            state = QStringLiteral("Na fila (falhou)");
+        rows << QStringList{QString::number(e.id),
+                            local(e.created),
+                            kindName(e.kind),
+                            e.name,
+                            e.address,
+                            state,
+                            QString::number(e.attempts),
+                            e.state == State::Sent ? local(e.sent) : QString(),
+                            e.state == State::Queued ? local(e.next) : QString(),
+                            e.state == State::Sent ? QString() : e.error.simplified()};
+    }
+    return rows;
+}
+
 QByteArray htmlToPdf(const QString& html, const QString& title)
 {
     QTextDocument doc;
@@ -267,15 +301,72 @@ QByteArray htmlToPdf(const QString& html, const QString& title)
     return bytes;
 }
 
+namespace {
+
+// A message taken by this sender, with what it needs to go out.
+struct Taken {
+    int id = 0;
+    Message message;
+    QString document; // printed into the PDF when no PDF was kept
+};
+
+QString dueCondition()
+{
+    return QStringLiteral("((cd_Estado = ? AND dt_Proxima <= ?) OR (cd_Estado = ? AND dt_Reserva < ?))");
+}
+
+QVariantList dueValues(const QDateTime& now)
+{
+    return {int(State::Queued), timeText(now), int(State::Sending), timeText(now.addSecs(-60 * kStaleMinutes))};
+}
+
+} // namespace
+
+QVector<int> Outbox::claimBatch(Database& db, const QString& token, const QDateTime& now, int count, bool* ok)
+{
+    // One statement (one commit) takes up to `count` due messages; of two
+    // senders the engine lets only one change each row. Messages taken but
+    // not yet sent go to nobody else until they are stale, and none of them
+    // has been sent, so a sender that dies here sends nothing twice.
+    Sql s(QStringLiteral("UPDATE EMAIL_SAIDA SET cd_Estado = ?, de_Reserva = ?, dt_Reserva = ?, "
+                         "qt_Tentativas = COALESCE(qt_Tentativas, 0) + 1 WHERE cd_Envio IN (SELECT cd_Envio FROM "
+                         "EMAIL_SAIDA WHERE %1 ORDER BY cd_Envio LIMIT ?) AND %1")
+              .arg(dueCondition()),
+          {int(State::Sending), token, timeText(now)});
+    s.binds += dueValues(now);
+    s.binds << count;
+    s.binds += dueValues(now);
+    QVector<int> out;
+    const bool done = db.exec(s);
+    if (ok)
+        *ok = done;
+    if (!done)
+        return out;
+    const RecordSet rs = db.query(Sql("SELECT cd_Envio FROM EMAIL_SAIDA WHERE de_Reserva = ? AND cd_Estado = ? "
+                                      "ORDER BY cd_Envio",
+                                      {token, int(State::Sending)}));
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.valueAt(r, 0).toInt();
+    return out;
+}
+
+bool Outbox::release(Database& db, const QString& token)
+{
+    return db.exec(Sql("UPDATE EMAIL_SAIDA SET cd_Estado = ?, de_Reserva = NULL, "
+                       "qt_Tentativas = qt_Tentativas - 1 WHERE de_Reserva = ? AND cd_Estado = ?",
+                       {int(State::Queued), token, int(State::Sending)}));
+}
+
 SendReport sendPending(Database& db, const SenderConfig& config, int limit,
                        const std::function<bool(int, int)>& progress)
 {
     SendReport report;
-    const auto ids = Outbox::due(db, QDateTime::currentDateTimeUtc(), limit);
-    if (!ids) {
+    const auto due = Outbox::due(db, QDateTime::currentDateTimeUtc(), limit);
+    if (!due) {
         report.fatal = QStringLiteral("Problema na base de dados - ") + db.lastError();
         return report;
     }
+    const int total = int(due->size());
     SmtpOptions o;
     o.url = config.settings.url();
     o.startTls = config.settings.security == Security::StartTls;
@@ -284,63 +375,103 @@ SendReport sendPending(Database& db, const SenderConfig& config, int limit,
     o.caFile = config.caFile;
     o.timeoutSeconds = config.timeoutSeconds;
     SmtpClient client(o);
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // A batch is sent only while its claim is young: a message taken for
+    // kStaleMinutes may be taken by another sender.
+    constexpr int kBatch = 20;
+    const qint64 kFreshSeconds = 60LL * kStaleMinutes / 2;
     int done = 0;
-    for (const int id : *ids) {
-        if (progress && !progress(done, int(ids->size())))
+    bool stop = false;
+    while (!stop && (limit <= 0 || done < limit)) {
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QDateTime claimed = QDateTime::currentDateTimeUtc();
+        bool ok = false;
+        const QVector<int> ids =
+            Outbox::claimBatch(db, token, claimed, limit > 0 ? std::min(kBatch, limit - done) : kBatch, &ok);
+        if (!ok) {
+            report.fatal = QStringLiteral("Problema na base de dados - ") + db.lastError();
             break;
-        ++done;
-        if (!Outbox::claim(db, id, token, QDateTime::currentDateTimeUtc()))
-            continue; // another sender has it, or it was sent meanwhile
-        const RecordSet rs = db.query(Sql("SELECT nm_Destinatario, de_Email, de_Assunto, de_Corpo, nm_Anexo, de_Anexo, "
-                                          "de_Documento, dt_Criacao FROM EMAIL_SAIDA WHERE cd_Envio = ?",
-                                          {id}));
-        QString why;
-        bool sent = false;
-        if (!rs.isValid() || rs.recordCount() != 1) {
-            why = QStringLiteral("Problema na base de dados - ") + db.lastError();
-        } else {
-            Message m;
+        }
+        if (ids.isEmpty())
+            break;
+        const RecordSet rs =
+            db.query(Sql("SELECT cd_Envio, nm_Destinatario, de_Email, de_Assunto, de_Corpo, nm_Anexo, de_Anexo, "
+                         "de_Documento, dt_Criacao FROM EMAIL_SAIDA WHERE de_Reserva = ? AND cd_Estado = ? "
+                         "ORDER BY cd_Envio",
+                         {token, int(State::Sending)}));
+        QVector<Taken> batch;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            Taken t;
+            t.id = rs.valueAt(r, 0).toInt();
+            Message& m = t.message;
             m.fromName = config.settings.fromName;
             m.fromAddress = config.settings.fromAddress;
             m.replyTo = config.settings.replyTo;
-            m.toName = rs.valueAt(0, 0).toString();
-            m.toAddress = rs.valueAt(0, 1).toString();
-            m.subject = rs.valueAt(0, 2).toString();
-            m.body = rs.valueAt(0, 3).toString();
-            m.attachmentName = rs.valueAt(0, 4).toString();
-            const QString stored = rs.valueAt(0, 5).toString();
+            m.toName = rs.valueAt(r, 1).toString();
+            m.toAddress = rs.valueAt(r, 2).toString();
+            m.subject = rs.valueAt(r, 3).toString();
+            m.body = rs.valueAt(r, 4).toString();
+            m.attachmentName = rs.valueAt(r, 5).toString();
+            const QString stored = rs.valueAt(r, 6).toString();
             m.attachment = stored.isEmpty() ? QByteArray() : QByteArray::fromBase64(stored.toLatin1());
-            if (m.attachment.isEmpty() && !rs.valueAt(0, 6).toString().isEmpty())
-                m.attachment = htmlToPdf(rs.valueAt(0, 6).toString(), m.subject);
+            if (m.attachment.isEmpty())
+                t.document = rs.valueAt(r, 7).toString();
             // The same message id on every attempt, so that a receiving
             // server can tell a repeat.
             m.messageId = QStringLiteral("zorva-%1-%2@%3")
-                              .arg(id)
-                              .arg(parseTime(rs.valueAt(0, 7).toString()).toSecsSinceEpoch())
+                              .arg(t.id)
+                              .arg(parseTime(rs.valueAt(r, 8).toString()).toSecsSinceEpoch())
                               .arg(m.fromAddress.section(QLatin1Char('@'), 1));
-            why = check(m);
-            if (why.isEmpty())
-                sent = client.send(m.fromAddress, m.toAddress, build(m), &why);
+            batch << t;
         }
-        if (sent) {
-            // Retried a few times: the message is out, only the mark is left.
-            bool marked = false;
-            for (int i = 0; i < 5 && !marked; ++i)
-                marked = Outbox::markSent(db, id, QDateTime::currentDateTimeUtc());
-            ++report.sent;
-            if (!marked)
-                report.errors << QStringLiteral("n. %1: enviada, mas não foi possível marcá-la como enviada - %2")
-                                     .arg(id)
-                                     .arg(db.lastError());
-        } else {
-            Outbox::markFailed(db, id, token, why, QDateTime::currentDateTimeUtc());
-            ++report.failed;
-            report.errors << QStringLiteral("n. %1 %2: %3").arg(id).arg(rs.valueAt(0, 1).toString(), why);
+        // The next message's PDF is printed on another core while this one
+        // goes out.
+        auto print = [](const Taken& t) {
+            return t.document.isEmpty() ? QByteArray() : htmlToPdf(t.document, t.message.subject);
+        };
+        std::future<QByteArray> next;
+        if (!batch.isEmpty())
+            next = std::async(std::launch::async, print, batch.first());
+        for (int i = 0; i < batch.size(); ++i) {
+            Taken& t = batch[i];
+            const QByteArray pdf = next.get();
+            if (i + 1 < batch.size())
+                next = std::async(std::launch::async, print, batch.at(i + 1));
+            const bool cancelled = progress && !progress(done, total);
+            if (cancelled || claimed.secsTo(QDateTime::currentDateTimeUtc()) > kFreshSeconds) {
+                stop = cancelled;
+                if (next.valid())
+                    next.wait();
+                break; // the rest of the batch is released below
+            }
+            ++done;
+            Message& m = t.message;
+            if (!t.document.isEmpty())
+                m.attachment = pdf;
+            QString why = check(m);
+            if (why.isEmpty() && !t.document.isEmpty() && m.attachment.isEmpty())
+                why = QStringLiteral("Não foi possível gerar o PDF do documento.");
+            const bool sent = why.isEmpty() && client.send(m.fromAddress, m.toAddress, build(m), &why);
+            if (sent) {
+                // Retried a few times: the message is out, only the mark is left.
+                bool marked = false;
+                for (int k = 0; k < 5 && !marked; ++k)
+                    marked = Outbox::markSent(db, t.id, QDateTime::currentDateTimeUtc());
+                ++report.sent;
+                if (!marked)
+                    report.errors << QStringLiteral("n. %1: enviada, mas não foi possível marcá-la como enviada - %2")
+                                         .arg(t.id)
+                                         .arg(db.lastError());
+            } else {
+                Outbox::markFailed(db, t.id, token, why, QDateTime::currentDateTimeUtc());
+                ++report.failed;
+                report.errors << QStringLiteral("n. %1 %2: %3").arg(t.id).arg(m.toAddress, why);
+            }
         }
+        // What this batch took and did not try goes back to the queue.
+        Outbox::release(db, token);
     }
     if (progress)
-        progress(done, int(ids->size()));
+        progress(done, total);
     return report;
 }
 

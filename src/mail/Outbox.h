@@ -81,6 +81,12 @@ public:
     // come, or abandoned by a sender for kStaleMinutes). True when this
     // sender got it.
     static bool claim(Database& db, int id, const QString& token, const QDateTime& now);
+    // Takes up to `count` due messages for `token` in one statement; returns
+    // the ones this sender got, oldest first.
+    static QVector<int> claimBatch(Database& db, const QString& token, const QDateTime& now, int count,
+                                   bool* ok = nullptr);
+    // Gives back to the queue what `token` took and did not try.
+    static bool release(Database& db, const QString& token);
     // After sending: marks it sent.
     static bool markSent(Database& db, int id, const QDateTime& now);
     // After a failure: back to the queue with its error and the next try.
@@ -113,6 +119,12 @@ struct SenderConfig {
 // (may be empty) is told of each message; returning false stops.
 SendReport sendPending(Database& db, const SenderConfig& config, int limit = 0,
                        const std::function<bool(int done, int total)>& progress = {});
+
+// The "Enviados" list: the column titles and one row of texts per entry
+// (number, created, document, recipient, address, state, attempts, sent,
+// next attempt, last error), times in local time.
+QStringList listTitles();
+QVector<QStringList> listRows(const QVector<Entry>& entries);
 
 // The PDF of an HTML document, A4, as the report engine prints it.
 QByteArray htmlToPdf(const QString& html, const QString& title);

@@ -404,9 +404,10 @@ void TstMail::clientWithoutAddressIsListed()
     QCOMPARE(statements.queued, 2);
     QVERIFY(statements.missing.isEmpty());
     QCOMPARE(t.count(QStringLiteral("EMAIL_SAIDA"), Sql("de_Email = 'carlos@exemplo.com.br' AND tp_Documento = 2")), 2);
-    // The attachment is the statement's PDF, and the subject names the month.
-    const QString pdf = t.db.scalar(Sql("SELECT de_Anexo FROM EMAIL_SAIDA WHERE de_Referencia = 'prestacao:2/1/4'")).toString();
-    QVERIFY(QByteArray::fromBase64(pdf.toLatin1()).startsWith("%PDF"));
+    // The statement is kept as its document, printed into the PDF when sent;
+    // the subject names the month.
+    const QString doc = t.db.scalar(Sql("SELECT de_Documento FROM EMAIL_SAIDA WHERE de_Referencia = 'prestacao:2/1/4'")).toString();
+    QVERIFY2(doc.contains(QStringLiteral("Carlos Ramos")), qPrintable(doc.left(300)));
     QVERIFY(t.db.scalar(Sql("SELECT de_Assunto FROM EMAIL_SAIDA WHERE de_Referencia = 'prestacao:2/1/4'"))
                 .toString()
                 .contains(QStringLiteral("09/2026")));
@@ -426,7 +427,12 @@ void TstMail::receiptArrivesIntact()
     QVERIFY(t.db.exec(Sql("UPDATE CLIENTE SET nm_Cliente = ? WHERE cd_Cliente = 9", {QStringLiteral("Fernanda Lima Müller Ção")})));
     QVERIFY(configure(t.db, server, seams.dir.path()));
     const Mail::Settings s = Mail::Settings::load(t.db);
-    const Mail::QueueResult q = Mail::queueStoredRecibos(t.db, s, {{2, 1, 4}}, 0);
+    // The payment screen's receipt: the PDF made when queued.
+    const auto lease = Pagamento::Store::loadLease(t.db, 2, 1);
+    QVERIFY(lease);
+    const auto row = Pagamento::Store::rowByNumber(t.db, *lease, 4);
+    QVERIFY(row);
+    const Mail::QueueResult q = Mail::queueRecibo(t.db, s, *lease, Pagamento::Store::storedRecibo(*lease, *row, 0), 4);
     QVERIFY2(q.ok(), qPrintable(q.error));
     QCOMPARE(q.queued, 1);
     const QByteArray stored = QByteArray::fromBase64(
@@ -572,6 +578,26 @@ void TstMail::serverDownThenUp()
     QCOMPARE(server.received().size(), 1);
     QCOMPARE(stateOf(t.db, q.ids[0]), int(Mail::State::Sent));
     QCOMPARE(t.db.scalar(Sql("SELECT qt_Tentativas FROM EMAIL_SAIDA WHERE cd_Envio = ?", {q.ids[0]})).toInt(), 2);
+    // The statement kept as a document arrived as its PDF: the owner's
+    // statement of October, read back by poppler's pdftotext.
+    {
+        const QJsonObject m = SmtpServer::decode(server.received().first());
+        const QJsonArray att = m.value(QStringLiteral("attachments")).toArray();
+        QCOMPARE(att.size(), 1);
+        QCOMPARE(att.first().toObject().value(QStringLiteral("filename")).toString(),
+                 QStringLiteral("prestacao-de-contas-2-2026-10.pdf"));
+        const QString pdfPath = seams.dir.filePath(QStringLiteral("recebido.pdf"));
+        QFile pdf(pdfPath);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write(QByteArray::fromBase64(att.first().toObject().value(QStringLiteral("data")).toString().toLatin1()));
+        pdf.close();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(words.contains(QStringLiteral("Carlos Ramos")) && words.contains(QStringLiteral("Fernanda Lima")),
+                 qPrintable(words.left(400)));
+    }
 
     // A password file that others may read is refused: nothing is sent.
     QVERIFY(t.db.exec(Sql("UPDATE EMAIL_SAIDA SET cd_Estado = 0, dt_Proxima = '2000-01-01 00:00:00'")));
