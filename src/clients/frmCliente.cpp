@@ -397,6 +397,8 @@ void frmCliente::writeColumns()
         }
     }
     m_rec.setValue(QStringLiteral("cd_EstadoCivil"), ClienteStore::civilCode(ui->cboEstCivil->currentIndex()));
+    // The address as the mail server will take it.
+    m_rec.setValue(QStringLiteral("de_Email"), ui->txtEmail->text().trimmed());
     m_rec.setValue(QStringLiteral("de_Observacao"), ClienteStore::storedRemarks(ui->txtObservacao->toPlainText()));
 }
 
