@@ -3,7 +3,7 @@
 // sending to a real SMTP server (aiosmtpd) with STARTTLS, authentication
 // and a self-signed certificate, in process and through `zorva --send-pending`.
 #include "MailFixture.h"
-#include "../payments/PagamentoFixture.h"
+#include "../charges/NoticeFixture.h"
 
 #include "data/Database.h"
 #include "data/RecordSet.h"
@@ -109,6 +109,8 @@ private slots:
     void backoff();
     void resendQueuesACopy();
     void clientWithoutAddressIsListed();
+    void claimsInBatches();
+    void noticesAndIncomeTaxQueued();
     void receiptArrivesIntact();
     void refusedRecipientStaysQueued();
     void serverDownThenUp();
@@ -411,6 +413,101 @@ void TstMail::clientWithoutAddressIsListed()
     QVERIFY(t.db.scalar(Sql("SELECT de_Assunto FROM EMAIL_SAIDA WHERE de_Referencia = 'prestacao:2/1/4'"))
                 .toString()
                 .contains(QStringLiteral("09/2026")));
+}
+
+void TstMail::claimsInBatches()
+{
+    SeamGuard seams;
+    TempDb t;
+    if (t.unavailable)
+        QSKIP("PostgreSQL not configured");
+    QVERIFY(t.ok);
+    Mail::Settings s;
+    s.fromAddress = QStringLiteral("recibos@ilhabela.com.br");
+    QVector<Mail::Outgoing> batch;
+    for (int i = 0; i < 7; ++i) {
+        Mail::Outgoing o;
+        o.name = QStringLiteral("Cliente %1").arg(i);
+        o.address = QStringLiteral("c%1@exemplo.com.br").arg(i);
+        o.subject = QStringLiteral("Assunto");
+        batch << o;
+    }
+    QVector<int> ids;
+    QVERIFY(Mail::Outbox::enqueue(t.db, batch, s, nullptr, &ids));
+    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(1);
+    bool ok = false;
+    const QVector<int> a = Mail::Outbox::claimBatch(t.db, QStringLiteral("A"), now, 4, &ok);
+    QVERIFY(ok);
+    const QVector<int> b = Mail::Outbox::claimBatch(t.db, QStringLiteral("B"), now, 4, &ok);
+    QCOMPARE(a, ids.mid(0, 4));
+    QCOMPARE(b, ids.mid(4, 3)); // what A holds is not B's
+    QVERIFY(Mail::Outbox::claimBatch(t.db, QStringLiteral("C"), now, 4).isEmpty());
+    // A sends one and gives the rest back: they are due again, with the
+    // attempt that never happened not counted.
+    QVERIFY(Mail::Outbox::markSent(t.db, a[0], now));
+    QVERIFY(Mail::Outbox::release(t.db, QStringLiteral("A")));
+    QCOMPARE(stateOf(t.db, a[0]), int(Mail::State::Sent));
+    const QVector<int> c = Mail::Outbox::claimBatch(t.db, QStringLiteral("C"), now, 10);
+    QCOMPARE(c, ids.mid(1, 3));
+    QCOMPARE(t.count(QStringLiteral("EMAIL_SAIDA"), Sql("qt_Tentativas = 1")), 7);
+}
+
+void TstMail::noticesAndIncomeTaxQueued()
+{
+    SeamGuard seams;
+    seams.clock.day = QDate(2026, 11, 10);
+    TempDb t;
+    if (t.unavailable)
+        QSKIP("PostgreSQL not configured");
+    QVERIFY(t.ok);
+    QVERIFY(seedAvisos(t.db));
+    QVERIFY(testPix().save(t.db, nullptr));
+    QVERIFY(setEmail(t.db, 9, QStringLiteral("fernanda@exemplo.com.br")));
+    QVERIFY(setEmail(t.db, 7, QStringLiteral("carlos@exemplo.com.br")));
+    Mail::Settings s;
+    s.fromAddress = QStringLiteral("recibos@ilhabela.com.br");
+    // Charge notices: Fernanda's two in one message with one PDF; Joana has
+    // no address and is named.
+    QVector<ChargeNotice> notices;
+    QString error;
+    QVERIFY(ChargeNotices::loadRange(t.db, QDate(2026, 11, 1), QDate(2026, 12, 31), &notices, &error));
+    QVERIFY(notices.size() >= 3);
+    const Mail::QueueResult n = Mail::queueChargeNotices(t.db, s, notices);
+    QVERIFY2(n.ok(), qPrintable(n.error));
+    QCOMPARE(n.queued, 1);
+    QCOMPARE(n.missing, QStringList{QStringLiteral("Joana D'Ávila (código 12)")});
+    const RecordSet rs = t.db.query(Sql("SELECT de_Email, de_Anexo, de_Referencia, tp_Documento FROM EMAIL_SAIDA"));
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.valueAt(0, 0).toString(), QStringLiteral("fernanda@exemplo.com.br"));
+    const QByteArray pdf = QByteArray::fromBase64(rs.valueAt(0, 1).toString().toLatin1());
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(rs.valueAt(0, 2).toString(), QStringLiteral("aviso:2/1/6,2/1/7"));
+    QCOMPARE(rs.valueAt(0, 3).toInt(), int(Mail::DocKind::ChargeNotice));
+    // The PDF carries the Pix codes of both notices.
+    QTemporaryDir pages;
+    const QString file = pages.filePath(QStringLiteral("aviso.pdf"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(pdf);
+    out.close();
+    QStringList codes;
+    for (const QString& png : rasterise(file, pages.path(), 200))
+        codes += decodeQr(png);
+    QCOMPARE(codes.size(), 2);
+
+    // Income tax: the owner's statement of 2026 with every property of the
+    // year; the tenant of property 3 (no payment) gets none.
+    const Mail::QueueResult ir = Mail::queueIncomeTax(t.db, s, ImpRendaStore::Owner, {7}, 2026, QString());
+    QVERIFY2(ir.ok(), qPrintable(ir.error));
+    QCOMPARE(ir.queued, 1);
+    const QString doc = t.db.scalar(Sql("SELECT de_Documento FROM EMAIL_SAIDA WHERE cd_Envio = ?", {ir.ids[0]})).toString();
+    QVERIFY2(doc.contains(QStringLiteral("Carlos Ramos")) && doc.contains(QStringLiteral("Fernanda Lima")),
+             qPrintable(doc.left(300)));
+    QVERIFY(t.db.scalar(Sql("SELECT de_Assunto FROM EMAIL_SAIDA WHERE cd_Envio = ?", {ir.ids[0]})).toString().contains(QStringLiteral("2026")));
+    const Mail::QueueResult none = Mail::queueIncomeTax(t.db, s, ImpRendaStore::Tenant, {11, 12}, 2026, QString());
+    QVERIFY(none.ok());
+    QCOMPARE(none.queued, 0);
+    QCOMPARE(none.missing.size(), 2); // neither has an address
 }
 
 void TstMail::receiptArrivesIntact()
