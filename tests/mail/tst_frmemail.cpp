@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QJsonArray>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -29,7 +31,7 @@ struct Fixture {
     TempDb t;
     SmtpServer server;
     MainWindow w{false};
-    ScreenCloser closer{{QStringLiteral("frmpagamento"), QStringLiteral("frmEnviados")}};
+    ScreenCloser closer{{QStringLiteral("frmpagamento"), QStringLiteral("frmEnviados"), QStringLiteral("frmEmail")}};
     bool ok = false;
     Fixture()
     {
@@ -83,6 +85,7 @@ class TstFrmEmail : public QObject {
     Q_OBJECT
 private slots:
     void paymentScreenSendsAndOutboxResends();
+    void settingsScreen();
 };
 
 void TstFrmEmail::paymentScreenSendsAndOutboxResends()
@@ -144,6 +147,74 @@ void TstFrmEmail::paymentScreenSendsAndOutboxResends()
     press(e, "cmdReenviar");
     QCOMPARE(f.server.received().size(), 2);
     QCOMPARE(f.t.count(QStringLiteral("EMAIL_SAIDA")), 2);
+}
+
+void typeInto(QWidget* screen, const char* name, const QString& text)
+{
+    auto* box = screen->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY2(box, name);
+    QTest::mouseClick(box, Qt::LeftButton);
+    // Typed as the user types, accents and all: replaces the selection.
+    box->selectAll();
+    box->insert(text);
+}
+
+void TstFrmEmail::settingsScreen()
+{
+    Fixture f;
+    if (f.t.unavailable)
+        QSKIP("PostgreSQL not configured");
+    QVERIFY2(f.ok, qPrintable(f.server.error));
+    f.w.action(QStringLiteral("mnuRecEmail"))->trigger();
+    QWidget* s = Shell::find(QStringLiteral("frmEmail"));
+    QVERIFY(s);
+    auto* sender = s->findChild<QLineEdit*>(QStringLiteral("txtRemetente"));
+    QCOMPARE(sender->text(), QStringLiteral("recibos@ilhabela.com.br"));
+    // A sender address that is not one: refused, nothing changes.
+    typeInto(s, "txtRemetente", QStringLiteral("recibos ilhabela"));
+    press(s, "cmdGrava");
+    QVERIFY2(f.seams.messages.last().contains(QStringLiteral("Remetente")), qPrintable(f.seams.messages.last()));
+    QCOMPARE(Mail::Settings::load(f.t.db).fromAddress, QStringLiteral("recibos@ilhabela.com.br"));
+    // A password file others may read: refused.
+    typeInto(s, "txtRemetente", QStringLiteral("contato@ilhabela.com.br"));
+    const QString open = f.seams.dir.filePath(QStringLiteral("senha-aberta"));
+    QFile pw(open);
+    QVERIFY(pw.open(QIODevice::WriteOnly));
+    pw.write("x");
+    pw.close();
+    pw.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const QString good = Mail::Workstation::passwordFile();
+    typeInto(s, "txtArquivoSenha", open);
+    press(s, "cmdGrava");
+    QVERIFY2(f.seams.messages.last().contains(QStringLiteral("chmod 600")), qPrintable(f.seams.messages.last()));
+    QCOMPARE(Mail::Settings::load(f.t.db).fromAddress, QStringLiteral("recibos@ilhabela.com.br"));
+    QCOMPARE(Mail::Workstation::passwordFile(), good);
+    // The owner-only file and a changed statement subject: stored; no
+    // password reaches the database.
+    typeInto(s, "txtArquivoSenha", good);
+    auto* kind = s->findChild<QComboBox*>(QStringLiteral("cboModelo"));
+    kind->setCurrentIndex(kind->findData(int(Mail::DocKind::OwnerStatement)));
+    typeInto(s, "txtAssunto", QStringLiteral("Sua prestação de {mes}"));
+    press(s, "cmdGrava");
+    QCOMPARE(f.seams.messages.last(), QStringLiteral("Configuração de e-mail gravada."));
+    const Mail::Settings saved = Mail::Settings::load(f.t.db);
+    QCOMPARE(saved.fromAddress, QStringLiteral("contato@ilhabela.com.br"));
+    QCOMPARE(saved.templateFor(Mail::DocKind::OwnerStatement).subject, QStringLiteral("Sua prestação de {mes}"));
+    QCOMPARE(saved.templateFor(Mail::DocKind::Receipt).subject, Mail::defaultTemplate(Mail::DocKind::Receipt).subject);
+    QCOMPARE(f.t.count(QStringLiteral("CONFIGURACAO"), Sql("de_Valor LIKE ?", {QStringLiteral("%") + f.server.password + QStringLiteral("%")})), 0);
+    // "Enviar teste" reaches the server.
+    press(s, "cmdTeste");
+    QVERIFY2(f.seams.messages.last().startsWith(QStringLiteral("Mensagem de teste enviada")), qPrintable(f.seams.messages.last()));
+    QCOMPARE(f.server.received().size(), 1);
+
+    // Another user only looks.
+    Shell::find(QStringLiteral("frmEmail"))->close();
+    flushEvents();
+    ctx().gTpUsuario = 3;
+    auto* other = Shell::open(QStringLiteral("frmEmail"));
+    QVERIFY(other);
+    QVERIFY(!other->findChild<QWidget*>(QStringLiteral("fraServidor"))->isEnabled());
+    QVERIFY(!other->findChild<QPushButton*>(QStringLiteral("cmdGrava"))->isVisible());
 }
 
 QTEST_MAIN(TstFrmEmail)
