@@ -1,6 +1,7 @@
 #include "charges/frmAvisos.h"
 
 #include "ui_frmAvisos.h"
+#include "mail/MailSendUi.h"
 
 #include "common/Context.h"
 #include "common/Formats.h"
@@ -44,6 +45,8 @@ frmAvisos::frmAvisos(QWidget* parent) : Screen(parent), ui(new Ui::frmAvisos)
     connect(ui->cmdDesmarca, &QPushButton::clicked, this, [this]() { markAll(false); });
     connect(ui->cmdImprime, &QPushButton::clicked, this, [this]() { print(false); });
     connect(ui->cmdPdf, &QPushButton::clicked, this, [this]() { print(true); });
+    connect(ui->cmdEmail, &QPushButton::clicked, this, &frmAvisos::sendByEmail);
+    Inputs::hint(ui->cmdEmail, QStringLiteral(" envia a cada inquilino os avisos marcados, em PDF "));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     // The next fifteen days.
@@ -149,6 +152,37 @@ void frmAvisos::updateTotal()
                               .arg(m_notices.size())
                               .arg(marked)
                               .arg(formatNumber(sum, QStringLiteral("#,##0.00"))));
+}
+
+QVector<ChargeNotice> frmAvisos::marked() const
+{
+    QVector<ChargeNotice> chosen;
+    GridWidget* g = ui->grdAvisos;
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        if (g->text(r, ColMarca) == kMarca)
+            chosen << m_notices.at(g->text(r, ColIndex).toInt());
+    return chosen;
+}
+
+void frmAvisos::sendByEmail()
+{
+    Database* db = ctx().gBase;
+    if (!db)
+        return;
+    const QVector<ChargeNotice> chosen = marked();
+    if (chosen.isEmpty()) {
+        msgBox(QStringLiteral("Marque com \"x\" as parcelas que terão aviso."));
+        return;
+    }
+    const auto settings = MailSendUi::settingsOrTell();
+    if (!settings)
+        return;
+    Mail::QueueResult r;
+    {
+        Shell::WaitCursor wait;
+        r = Mail::queueChargeNotices(*db, *settings, chosen, ctx().gCdUsuario);
+    }
+    MailSendUi::finishAndSend(r);
 }
 
 void frmAvisos::print(bool pdf)

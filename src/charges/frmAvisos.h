@@ -30,6 +30,8 @@ private:
     void toggleCurrent();
     void markAll(bool on);
     void print(bool pdf);
+    void sendByEmail();
+    QVector<ChargeNotice> marked() const;
     void updateTotal();
 
     std::unique_ptr<Ui::frmAvisos> ui;

@@ -24,7 +24,7 @@ QStringList editedColumns()
             QStringLiteral("cd_UfRes"),       QStringLiteral("cd_CepRes"),        QStringLiteral("de_LogComl"),
             QStringLiteral("nu_LogComl"),     QStringLiteral("nu_FoneComl"),      QStringLiteral("de_BairroComl"),
             QStringLiteral("de_CidadeComl"),  QStringLiteral("cd_UfComl"),        QStringLiteral("cd_CepComl"),
-            QStringLiteral("de_Observacao")};
+            QStringLiteral("de_Observacao"),  QStringLiteral("de_Email")};
 }
 
 bool isDateColumn(const QString& column)

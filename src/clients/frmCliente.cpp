@@ -1,4 +1,5 @@
 #include "clients/frmCliente.h"
+#include "mail/MailMessage.h"
 
 #include "ui_frmCliente.h"
 
@@ -48,6 +49,7 @@ frmCliente::frmCliente(QWidget* parent) : Screen(parent), ui(new Ui::frmCliente)
                {QStringLiteral("de_Profissao"), ui->txtProfissao},
                {QStringLiteral("de_Rg"), ui->txtRg},
                {QStringLiteral("de_Cgc"), ui->txtCgc},
+               {QStringLiteral("de_Email"), ui->txtEmail},
                {QStringLiteral("nm_Conjuge"), ui->txtConjuge},
                {QStringLiteral("de_RgConjuge"), ui->txtRgConjuge},
                {QStringLiteral("dt_NascConjuge"), ui->txtNascConjuge},
@@ -395,6 +397,8 @@ void frmCliente::writeColumns()
         }
     }
     m_rec.setValue(QStringLiteral("cd_EstadoCivil"), ClienteStore::civilCode(ui->cboEstCivil->currentIndex()));
+    // The address as the mail server will take it.
+    m_rec.setValue(QStringLiteral("de_Email"), ui->txtEmail->text().trimmed());
     m_rec.setValue(QStringLiteral("de_Observacao"), ClienteStore::storedRemarks(ui->txtObservacao->toPlainText()));
 }
 
@@ -403,6 +407,13 @@ bool frmCliente::checkBeforeSave()
     if (ui->txtNome->text().trimmed().isEmpty()) {
         msgBox(ClienteStore::kMsgInformeNome, MsgIcon::Exclamation);
         ui->txtNome->setFocus();
+        return false;
+    }
+    // Receipts and statements go to this address: a malformed one is
+    // corrected here, not found out when a message bounces.
+    if (const QString mail = ui->txtEmail->text().trimmed(); !mail.isEmpty() && !Mail::isValidAddress(mail)) {
+        msgBox(Mail::addressProblem(ui->txtEmail->text()), MsgIcon::Exclamation);
+        ui->txtEmail->setFocus();
         return false;
     }
     // A typed date that is not a date is not stored as nothing: the user corrects it.

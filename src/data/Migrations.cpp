@@ -105,6 +105,11 @@ const QVector<Step>& steps()
                                {QStringLiteral("cd_IndiceReajuste"), QStringLiteral("tx_Reajuste")}, error)
                  && createTable(db, QStringLiteral("INDICE_REAJUSTE"), error);
          }},
+        {9, QStringLiteral("endereço de e-mail dos clientes e fila de mensagens a enviar"),
+         [](Database& db, QString* error) {
+             return addColumns(db, QStringLiteral("CLIENTE"), {QStringLiteral("de_Email")}, error)
+                 && createTable(db, QStringLiteral("EMAIL_SAIDA"), error);
+         }},
     };
     return all;
 }

@@ -60,6 +60,8 @@ QVector<TableDef> buildTables()
     cliente.columns += addr("Res");
     cliente.columns += addr("Coml");
     cliente.columns << T("de_Observacao") << F("nm_ClienteBusca");
+    // Where the client's receipts, statements and notices are e-mailed.
+    cliente.columns << T("de_Email");
     t << cliente;
 
     TableDef imovel{QStringLiteral("IMOVEL"),
@@ -200,6 +202,19 @@ QVector<TableDef> buildTables()
                   {QStringLiteral("cd_Indice"), QStringLiteral("dt_Mes")}, {}};
     t << TableDef{QStringLiteral("FERIADO"), {I("nu_Dia"), I("nu_Mes"), I("nu_Ano"), T("de_Feriado")},
                   {QStringLiteral("nu_Ano"), QStringLiteral("nu_Mes"), QStringLiteral("nu_Dia")}, {}};
+    // E-mail to be sent: written in the transaction that decides to send it,
+    // taken by one sender at a time (cd_Estado 0 queued, 1 being sent by
+    // de_Reserva since dt_Reserva, 2 sent), times in UTC "yyyy-MM-dd hh:mm:ss".
+    // The attachment is kept as its PDF (base64) or as the document to print
+    // into one (de_Documento, HTML).
+    t << TableDef{QStringLiteral("EMAIL_SAIDA"),
+                  {I("cd_Envio"), I("tp_Documento"), I("cd_Cliente"), T("nm_Destinatario"), T("de_Email"),
+                   T("de_Assunto"), T("de_Corpo"), T("nm_Anexo"), T("de_Anexo"), T("de_Documento"),
+                   T("de_Referencia"), I("cd_Estado"), I("qt_Tentativas"), T("de_Erro"), T("dt_Criacao"),
+                   T("dt_Proxima"), T("dt_Envio"), T("de_Reserva"), T("dt_Reserva"), I("cd_Usuario")},
+                  {QStringLiteral("cd_Envio")},
+                  {{{QStringLiteral("cd_Estado"), QStringLiteral("dt_Proxima")}},
+                   {{QStringLiteral("de_Referencia")}}}};
     return t;
 }
 

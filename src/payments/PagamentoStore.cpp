@@ -1,6 +1,7 @@
 #include "payments/PagamentoStore.h"
 
 #include "common/Context.h"
+#include "common/Formats.h"
 #include "common/PrintJob.h"
 #include "common/ReportEngine.h"
 #include "data/Database.h"
@@ -176,6 +177,19 @@ std::optional<PagtoRow> Store::readRow(Database& db, const Locacao& l, int sqPag
     return fromRecord(rs);
 }
 
+std::optional<PagtoRow> Store::rowByNumber(Database& db, const Locacao& l, int sqPagto)
+{
+    Sql s(QStringLiteral("SELECT %1 FROM ALUGUEL WHERE cd_Imovel = ? AND sq_Locacao = ? AND sq_Pagto = ? AND ")
+              .arg(selectColumns()),
+          {l.cdImovel, l.sqLocacao, sqPagto});
+    s.add(QString::fromLatin1(kVersao), {l.cdImovel, l.sqLocacao});
+    RecordSet rs = db.query(s);
+    if (!rs.isValid() || rs.isEmpty())
+        return std::nullopt;
+    rs.moveFirst();
+    return fromRecord(rs);
+}
+
 bool Store::versionRents(Database& db, const Locacao& l, const QDate& dtMovto, Money* full, Money* reduced)
 {
     RecordSet rs = db.query(Sql("SELECT vl_Locacao, vl_Imovel FROM MOV_LOCACAO WHERE cd_Imovel = ? AND sq_Locacao = ? "
@@ -298,7 +312,7 @@ Result Store::deleteRow(Database& db, const Locacao& l, const PagtoRow& shown)
     return tx.commit() ? Result::Ok : Result::Failed;
 }
 
-bool Store::printRecibo(Database& db, const ReciboRow& row, QString* error, QString* html)
+bool Store::renderRecibo(Database& db, const ReciboRow& row, ReportRequest* request, QString* html, QString* error)
 {
     auto fail = [&](const QString& e) {
         if (error)
@@ -342,12 +356,64 @@ bool Store::printRecibo(Database& db, const ReciboRow& row, QString* error, QStr
     }
     if (!res.ok)
         return fail(res.error);
+    if (request)
+        *request = req;
     if (html)
         *html = res.html;
-    lastReportPrint() = PrintResult{};
-    if (!reportOutput()(res.html, req))
-        return fail(printFailureText(lastReportPrint(), QStringLiteral("Não foi possível imprimir o recibo.")));
     return true;
+}
+
+bool Store::printRecibo(Database& db, const ReciboRow& row, QString* error, QString* html)
+{
+    ReportRequest req;
+    QString doc;
+    if (!renderRecibo(db, row, &req, &doc, error))
+        return false;
+    if (html)
+        *html = doc;
+    lastReportPrint() = PrintResult{};
+    if (!reportOutput()(doc, req)) {
+        if (error)
+            *error = printFailureText(lastReportPrint(), QStringLiteral("Não foi possível imprimir o recibo."));
+        return false;
+    }
+    return true;
+}
+
+ReciboInput Store::storedRecibo(const Locacao& l, const PagtoRow& r, int side)
+{
+    // What the payment screen shows for a saved row, without the screen.
+    ReciboInput in;
+    in.side = side;
+    in.mode = r.codigo == Diversos ? 1 : 0;
+    in.option = r.codigo == SemBonif ? SemBonif : r.codigo == ComBonif ? ComBonif : Espelho;
+    in.cdImovel = l.cdImovel;
+    in.vencimento = r.vencimento;
+    in.endereco = l.endereco;
+    in.proprietario = l.proprietario;
+    in.cgcProprietario = l.cgcProprietario;
+    in.inquilino = l.inquilino;
+    in.rgInquilino = l.rgInquilino;
+    in.cgcInquilino = l.cgcInquilino;
+    in.periodoInicio = formatDate(r.inicio);
+    in.periodoFim = formatDate(r.fim);
+    const bool period = r.inicio.isValid() && r.fim.isValid();
+    const Money full = period ? periodRent(r.inicio, r.fim, l.aluguel) : l.aluguel;
+    const Money reduced = period ? periodRent(r.inicio, r.fim, l.aluguelBonif) : l.aluguelBonif;
+    in.aluguelText = formatNumber(full, kFmtTotal);
+    in.bonifText = formatNumber(reduced, kFmtTotal);
+    in.taxa = r.taxaNull ? l.taxaComissao : r.taxa;
+    in.comissaoText = formatNumber(r.admin, kFmtComissao);
+    in.iptu = r.iptu[side];
+    in.outros = r.outros[side];
+    in.totalText = formatNumber(side == 0 ? r.valorInq : r.valorProp, kFmtTotal);
+    in.mensagem = r.mensagem[side];
+    if (in.mode == 0) {
+        in.multa = side == 0 ? r.multa : r.multaProp;
+        in.juros = side == 0 ? r.juros : r.jurosProp;
+        in.encargosProp = r.multaProp + r.jurosProp;
+    }
+    return in;
 }
 
 } // namespace zorva::Pagamento

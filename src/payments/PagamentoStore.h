@@ -4,6 +4,7 @@
 // force, saving a payment, adding and deleting other-charges rows and
 // instalments, and filling the receipt work table for the report engine.
 #include "common/Money.h"
+#include "common/ReportEngine.h"
 #include "payments/Recibo.h"
 
 #include <QDate>
@@ -123,6 +124,14 @@ public:
     // one transaction, so that two workstations never print each other's row;
     // then hands the document to the report output.
     static bool printRecibo(Database& db, const ReciboRow& row, QString* error = nullptr, QString* html = nullptr);
+    // The same document rendered, not printed (for e-mail).
+    static bool renderRecibo(Database& db, const ReciboRow& row, ReportRequest* request, QString* html,
+                             QString* error = nullptr);
+    // The document of a saved row as the screen would show it (for sending
+    // statements in bulk, without the screen).
+    static ReciboInput storedRecibo(const Locacao& l, const PagtoRow& r, int side);
+    // One row of the version in force by its number.
+    static std::optional<PagtoRow> rowByNumber(Database& db, const Locacao& l, int sqPagto);
 
 private:
     static PagtoRow fromRecord(const RecordSet& rs);

@@ -1,6 +1,7 @@
 #include "payments/frmImpRenda.h"
 
 #include "ui_frmImpRenda.h"
+#include "mail/MailSendUi.h"
 
 #include "clients/ClientListModel.h"
 #include "common/Context.h"
@@ -55,6 +56,9 @@ frmImpRenda::frmImpRenda(QWidget* parent) : Screen(parent), ui(new Ui::frmImpRen
     connect(ui->Command3D1, &QPushButton::clicked, this, [this]() { mark(true, true); });
     connect(ui->Command3D2, &QPushButton::clicked, this, [this]() { mark(true, false); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmImpRenda::onImprime);
+    connect(ui->cmdEmail, &QPushButton::clicked, this, &frmImpRenda::onEmail);
+    Inputs::hint(ui->cmdEmail, QStringLiteral(" envia por e-mail o informe do ano a cada cliente selecionado "
+                                              "(Ctrl+clique seleciona vários) "));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     clearGrid();
@@ -72,8 +76,40 @@ GridWidget* frmImpRenda::grid() const { return ui->grdImovel; }
 
 int frmImpRenda::selectedClientRow() const
 {
-    const QModelIndexList sel = ui->List1->selectionModel()->selectedIndexes();
+    // Several clients may be selected for sending: the years and properties
+    // shown are those of the current one.
+    const QItemSelectionModel* m = ui->List1->selectionModel();
+    const QModelIndex current = m->currentIndex();
+    if (current.isValid() && m->isSelected(current))
+        return current.row();
+    const QModelIndexList sel = m->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void frmImpRenda::onEmail()
+{
+    Database* db = ctx().gBase;
+    if (!db)
+        return;
+    QVector<int> clients;
+    for (const QModelIndex& i : ui->List1->selectionModel()->selectedIndexes())
+        clients << m_clients->code(i.row());
+    const int year = ui->cboPeriodo->currentIndex() >= 0 ? ui->cboPeriodo->currentData().toInt() : 0;
+    if (clients.isEmpty() || year == 0) {
+        msgBox(QStringLiteral("Selecione na lista os clientes e escolha o ano do informe."));
+        return;
+    }
+    const auto settings = MailSendUi::settingsOrTell();
+    if (!settings)
+        return;
+    Mail::QueueResult r;
+    {
+        Shell::WaitCursor wait;
+        r = Mail::queueIncomeTax(*db, *settings, kind(), clients, year,
+                                 readSetting(ImpRendaStore::kSettingSection, ImpRendaStore::kSettingKey, QString()),
+                                 ctx().gCdUsuario);
+    }
+    MailSendUi::finishAndSend(r);
 }
 
 void frmImpRenda::clearGrid()

@@ -35,6 +35,7 @@ private:
     void clearGrid();
     void mark(bool all, bool on);
     void onImprime();
+    void onEmail();
 
     std::unique_ptr<Ui::frmImpRenda> ui;
     ClientListModel* m_clients = nullptr;

@@ -10,6 +10,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "data/SharedSettings.h"
+#include "mail/MailSendUi.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -96,6 +97,8 @@ frmpagamento::frmpagamento(QWidget* parent) : Screen(parent), ui(new Ui::frmpaga
     // Hints of the status panel.
     for (QPushButton* b : {ui->cmdImprime_0, ui->cmdImprime_1})
         Inputs::hint(b, QStringLiteral(" Imprime recibo"));
+    Inputs::hint(ui->cmdEnviar_0, QStringLiteral(" Envia o recibo desta parcela ao inquilino por e-mail "));
+    Inputs::hint(ui->cmdEnviar_1, QStringLiteral(" Envia a prestação de contas desta parcela ao proprietário por e-mail "));
     Inputs::hint(ui->cmdNovo, QStringLiteral(" Inclui novo recibo "));
     Inputs::hint(ui->cmdOk, QStringLiteral(" Grava os dados deste recibo "));
     Inputs::hint(ui->cmdExcluir, QStringLiteral(" Exclui recibo "), Inputs::kHintDelete);
@@ -132,6 +135,8 @@ frmpagamento::frmpagamento(QWidget* parent) : Screen(parent), ui(new Ui::frmpaga
     connect(ui->cmdExcluir, &QPushButton::clicked, this, &frmpagamento::onExcluir);
     connect(ui->cmdImprime_0, &QPushButton::clicked, this, [this]() { onImprime(0); });
     connect(ui->cmdImprime_1, &QPushButton::clicked, this, [this]() { onImprime(1); });
+    connect(ui->cmdEnviar_0, &QPushButton::clicked, this, [this]() { onEnviar(0); });
+    connect(ui->cmdEnviar_1, &QPushButton::clicked, this, [this]() { onEnviar(1); });
     connect(ui->cmdSair, &QPushButton::clicked, this, &frmpagamento::onSair);
     connect(ui->cmdAviso, &QPushButton::clicked, this, &frmpagamento::onAviso);
 
@@ -951,12 +956,8 @@ void frmpagamento::onAviso()
         msgBox(error, MsgIcon::Exclamation);
 }
 
-void frmpagamento::onImprime(int side)
+Pagamento::ReciboInput frmpagamento::reciboInput(int side)
 {
-    if (!m_loaded)
-        return;
-    Shell::WaitCursor wait;
-    QPlainTextEdit* msg = side == 0 ? ui->txtMensagem_0 : ui->txtMensagem_1;
     ReciboInput in;
     in.side = side;
     in.mode = ui->optAlug_1->isChecked() ? 1 : 0;
@@ -978,7 +979,7 @@ void frmpagamento::onImprime(int side)
     in.iptu = amountOf(m_iptu[side]->text());
     in.outros = amountOf(m_diversos[side]->text());
     in.totalText = (side == 0 ? ui->lblValorPago_0 : ui->lblValorPago_1)->text();
-    in.mensagem = msg->toPlainText();
+    in.mensagem = (side == 0 ? ui->txtMensagem_0 : ui->txtMensagem_1)->toPlainText();
     if (in.mode == 0 && !ui->fraEncargos->isHidden()) {
         const Money prop = amountOf(ui->lblMultaProp->text()) + amountOf(ui->lblJurosProp->text());
         in.multa = amountOf(side == 0 ? ui->txtMulta->text() : ui->lblMultaProp->text());
@@ -994,6 +995,16 @@ void frmpagamento::onImprime(int side)
             in.cnpjAgencia = agency.cnpj;
         }
     }
+    return in;
+}
+
+void frmpagamento::onImprime(int side)
+{
+    if (!m_loaded)
+        return;
+    Shell::WaitCursor wait;
+    QPlainTextEdit* msg = side == 0 ? ui->txtMensagem_0 : ui->txtMensagem_1;
+    const ReciboInput in = reciboInput(side);
     const ReciboRow row = buildRecibo(in);
     if (in.mode == 0) {
         m_c = row.comissao;
@@ -1006,6 +1017,33 @@ void frmpagamento::onImprime(int side)
     QString error;
     if (!Store::printRecibo(*ctx().gBase, row, &error))
         msgBox(error, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void frmpagamento::onEnviar(int side)
+{
+    // The document of the row shown, as "Imprime" would print it, to the
+    // tenant (receipt) or the owner (statement).
+    const int sq = currentSqPagto();
+    if (!m_loaded || sq == 0) {
+        msgBox(QStringLiteral("Escolha na lista a parcela do documento a enviar."));
+        return;
+    }
+    const auto settings = MailSendUi::settingsOrTell();
+    if (!settings)
+        return;
+    Mail::QueueResult r;
+    {
+        Shell::WaitCursor wait;
+        r = Mail::queueRecibo(*ctx().gBase, *settings, m_lease, reciboInput(side), sq, ctx().gCdUsuario);
+    }
+    if (r.ok() && r.queued == 0 && !r.missing.isEmpty()) {
+        msgBox(QStringLiteral("%1 não tem endereço de e-mail válido no cadastro: o documento não foi enviado.")
+                   .arg(side == 0 ? QStringLiteral("O inquilino ") + r.missing.first()
+                                  : QStringLiteral("O proprietário ") + r.missing.first()),
+               MsgIcon::Exclamation);
+        return;
+    }
+    MailSendUi::finishAndSend(r);
 }
 
 void frmpagamento::onSair()

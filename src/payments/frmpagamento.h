@@ -74,6 +74,8 @@ private:
     void onGrava();
     void onExcluir();
     void onImprime(int side);
+    void onEnviar(int side);
+    Pagamento::ReciboInput reciboInput(int side);
     void onAviso();
     void onSair();
 

@@ -9,6 +9,7 @@
 #include "data/DbCreate.h"
 #include "demo/DemoData.h"
 #include "dimob/DimobStore.h"
+#include "mail/Outbox.h"
 #include "shell/Desktop.h"
 #include "data/Maintenance.h"
 #include "data/Migrations.h"
@@ -60,6 +61,9 @@ void usage()
                  "  zorva --adjust-rents AAAA-MM [--dry-run] [--database CAMINHO]\n"
                  "                                          reajusta os aluguéis com aniversário no mês; --dry-run só\n"
                  "                                          lista; termina com 1 quando alguma locação não foi reajustada\n"
+                 "  zorva --send-pending [--database CAMINHO]\n"
+                 "                                          envia os e-mails da fila (recibos, prestações de contas,\n"
+                 "                                          avisos e informes) cuja hora de tentar chegou\n"
                  "  zorva --copy-database ORIGEM DESTINO    copia todo o cadastro para um banco novo (arquivo\n"
                  "                                          que não existe ou banco PostgreSQL vazio)\n"
                  "CAMINHO: um arquivo .../DorvelNew.mdb ou um endereço postgresql://usuario@servidor/banco\n"
@@ -310,6 +314,30 @@ int chargeNoticesCommand(const QString& fromText, const QString& toText, const Q
     return 0;
 }
 
+// The night job: sends what the outbox holds and is due. Exit 0 when every
+// message went, 1 when something failed (it stays queued with its error).
+int sendPendingCommand(const QString& database)
+{
+    Database db;
+    if (!openForCommand(db, database))
+        return 1;
+    QString error;
+    const auto config = Mail::SenderConfig::load(db, &error);
+    if (!config) {
+        std::fprintf(stderr, "%s\nNenhuma mensagem foi enviada.\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    const Mail::SendReport r = Mail::sendPending(db, *config);
+    if (!r.ok()) {
+        std::fprintf(stderr, "%s\n", r.fatal.toLocal8Bit().constData());
+        return 1;
+    }
+    for (const QString& e : r.errors)
+        std::fprintf(stderr, "%s\n", e.toLocal8Bit().constData());
+    std::printf("%d mensagem(ns) enviada(s), %d com falha (ficam na fila).\n", r.sent, r.failed);
+    return r.failed > 0 ? 1 : 0;
+}
+
 // The value after an option, or empty when the option is absent or last.
 QString optionValue(const QStringList& args, const QString& option)
 {
@@ -328,7 +356,7 @@ QString unknownOption(const QStringList& args)
                                      QStringLiteral("database"),        QStringLiteral("check-database"),
                                      QStringLiteral("copy-database"),
                                      QStringLiteral("repair"),          QStringLiteral("dimob"),
-                                     QStringLiteral("charge-notices"),
+                                     QStringLiteral("charge-notices"),  QStringLiteral("send-pending"),
                                      QStringLiteral("import-index"),    QStringLiteral("confirm-changes"),
                                      QStringLiteral("adjust-rents"),    QStringLiteral("dry-run"),
                                      QStringLiteral("help"),            QStringLiteral("h")};
@@ -430,6 +458,14 @@ int runApplication(int argc, char** argv)
         QGuiApplication app(argc, argv);
         return chargeNoticesCommand(args.at(notices + 1), args.at(notices + 2), args.at(notices + 3),
                                     optionValue(args, QStringLiteral("--database")));
+    }
+    if (args.contains(QLatin1String("--send-pending"))) {
+        // A document kept as HTML is printed into its PDF when sent: fonts
+        // need the graphical side of Qt, never a window.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return sendPendingCommand(optionValue(args, QStringLiteral("--database")));
     }
     const int copy = int(args.indexOf(QLatin1String("--copy-database")));
     if (copy >= 0) {

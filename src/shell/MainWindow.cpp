@@ -183,6 +183,12 @@ void MainWindow::buildMenus()
              QStringLiteral("frmImpRenda"), nullptr, true);
     addEntry(rec, QStringLiteral("mnuRecAvisos"), QStringLiteral("Avisos de &cobrança"), QKeySequence(),
              QStringLiteral("frmAvisos"), nullptr, true);
+    // E-mail: what went out and what waits; the server and texts are the administrator's.
+    addEntry(rec, QStringLiteral("mnuRecEnviados"), QStringLiteral("E-mails envia&dos"), QKeySequence(),
+             QStringLiteral("frmEnviados"), nullptr, true);
+    addEntry(rec, QStringLiteral("mnuRecEmail"), QStringLiteral("Configuração de e-&mail"), QKeySequence(),
+             QStringLiteral("frmEmail"), nullptr, false)
+        ->setProperty("adminOnly", true);
 
     QMenu* rel = menuBar()->addMenu(QStringLiteral("R&elatórios"));
     rel->setObjectName(QStringLiteral("mnuRelatorios"));

@@ -80,7 +80,7 @@ void TstClienteStore::clientSet()
     // The full statement gives the same clients with every column.
     const RecordSet rs = db.db.query(ClienteStore::clientSetSql(kind, imovel, cliente));
     QCOMPARE(codes(rs), expected);
-    QCOMPARE(rs.fieldCount(), 27); // the search copy of the name among them
+    QCOMPARE(rs.fieldCount(), 28); // the search copy of the name and the e-mail address among them
 }
 
 void TstClienteStore::lookupLists_data()
@@ -260,12 +260,12 @@ void TstClienteStore::oneClientAndNewClientSets()
     QVERIFY(one.isUpdatable());
     QVERIFY(one.hasCurrent());
     QCOMPARE(one.text("nm_Cliente"), QStringLiteral("Álvaro D'Ávila"));
-    QCOMPARE(one.fieldCount(), 27); // with the search copy of the name
+    QCOMPARE(one.fieldCount(), 28); // with the search copy of the name and the e-mail address
     QVERIFY(!ClienteStore::openClient(db.db, 99).hasCurrent());
     RecordSet fresh = ClienteStore::openNewClient(db.db);
     QVERIFY(fresh.isUpdatable());
     QCOMPARE(fresh.recordCount(), 0);
-    QCOMPARE(fresh.fieldCount(), 27);
+    QCOMPARE(fresh.fieldCount(), 28);
     fresh.addNew();
     fresh.setValue(QStringLiteral("cd_Cliente"), 9);
     fresh.setValue(QStringLiteral("nm_Cliente"), QStringLiteral("Nova"));

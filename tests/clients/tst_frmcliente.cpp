@@ -111,6 +111,8 @@ private slots:
     void badDatesAreRefused_data();
     void badDatesAreRefused();
     void dateCheckOnLeavingTheBox();
+    void emailCheckedWhenSaved_data();
+    void emailCheckedWhenSaved();
     void civilStateCodes();
     void changeUnderTheLock();
     void lockHeldByAnotherWorkstation();
@@ -370,6 +372,42 @@ void TstFrmCliente::badDatesAreRefused()
                                                                  : QStringLiteral("dt_NascConjuge");
     QCOMPARE(db.db.scalar(Sql(QStringLiteral("SELECT %1 FROM CLIENTE WHERE cd_Cliente = 9").arg(column))).toString(),
              QStringLiteral("1990-02-28"));
+}
+
+void TstFrmCliente::emailCheckedWhenSaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("no at sign") << "fulano.exemplo.com.br";
+    QTest::newRow("two at signs") << "fulano@@exemplo.com.br";
+    QTest::newRow("blank inside") << "fulano de tal@exemplo.com.br";
+    QTest::newRow("no domain") << "fulano@exemplo";
+    QTest::newRow("two addresses") << "a@exemplo.com.br, b@exemplo.com.br";
+}
+
+void TstFrmCliente::emailCheckedWhenSaved()
+{
+    QFETCH(QString, typed);
+    SeamGuard seams;
+    TempDb db;
+    ScreenGuard screens;
+    QVERIFY(seedClients(db.db));
+    frmCliente* w = openClient(4);
+    button(w, "cmdIncluir")->click();
+    setText(w, "txtNome", QStringLiteral("Com e-mail"));
+    setText(w, "txtEmail", typed);
+    button(w, "cmdIncluir")->click();
+    QCOMPARE(seams.messages.texts().size(), 1);
+    QVERIFY2(seams.messages.last().contains(QStringLiteral("E-mail inválido"), Qt::CaseInsensitive)
+                 || seams.messages.last().contains(QStringLiteral("Endereço de e-mail inválido")),
+             qPrintable(seams.messages.last()));
+    QCOMPARE(db.count("CLIENTE"), 8);
+    QVERIFY(w->entryState());
+    // Corrected, it is stored; an empty box stays allowed.
+    setText(w, "txtEmail", QStringLiteral("  com.email@exemplo.com.br "));
+    button(w, "cmdIncluir")->click();
+    QCOMPARE(seams.messages.last(), QStringLiteral("Ok. Gravado!"));
+    QCOMPARE(db.db.scalar(Sql("SELECT de_Email FROM CLIENTE WHERE cd_Cliente = 9")).toString(),
+             QStringLiteral("com.email@exemplo.com.br"));
 }
 
 void TstFrmCliente::dateCheckOnLeavingTheBox()

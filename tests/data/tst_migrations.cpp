@@ -38,13 +38,14 @@ const QMap<QString, QStringList>& laterColumns()
                                      QStringLiteral("vl_JurosProp"), QStringLiteral("cd_UsuarioDispensa")}},
         {QStringLiteral("MOV_LOCACAO"), {QStringLiteral("tx_Juros"), QStringLiteral("cd_IndiceReajuste"), QStringLiteral("tx_Reajuste")}},
         {QStringLiteral("LOCACAO"), {QStringLiteral("cd_Indice"), QStringLiteral("nu_Defasagem"), QStringLiteral("op_Reducao")}},
-        {QStringLiteral("RPT_RECIBOINQUILINO"), {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}}};
+        {QStringLiteral("RPT_RECIBOINQUILINO"), {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}},
+        {QStringLiteral("CLIENTE"), {QStringLiteral("de_Email")}}};
     return m;
 }
 
 // Tables that later steps create.
 const QStringList kLaterTables = {QStringLiteral("VERSAO_ESQUEMA"), QStringLiteral("CONFIGURACAO"), QStringLiteral("FERIADO"),
-                                  QStringLiteral("INDICE_REAJUSTE")};
+                                  QStringLiteral("INDICE_REAJUSTE"), QStringLiteral("EMAIL_SAIDA")};
 
 // The columns the earlier version had: all but the search copies and the
 // columns of later steps.
@@ -328,6 +329,14 @@ private slots:
         QCOMPARE(t.db.scalar(Sql("SELECT vl_Multa + vl_Juros FROM ALUGUEL WHERE cd_Imovel = 99999")).toDouble(), 0.0);
         QVERIFY(t.db.exec(Sql("INSERT INTO FERIADO (nu_Dia, nu_Mes, nu_Ano, de_Feriado) VALUES (23, 3, 0, ?)",
                               {QStringLiteral("Aniversário da cidade")})));
+        // Every client there has no e-mail address yet; the outbox is empty
+        // and takes a message.
+        const int clients = before.value(QStringLiteral("CLIENTE")).size();
+        QVERIFY(clients > 0);
+        QCOMPARE(t.count(QStringLiteral("CLIENTE"), Sql("de_Email IS NULL")), clients);
+        QCOMPARE(t.count(QStringLiteral("EMAIL_SAIDA")), 0);
+        QVERIFY(t.db.exec(Sql("INSERT INTO EMAIL_SAIDA (cd_Envio, cd_Estado, de_Email) VALUES (1, 0, ?)",
+                              {QStringLiteral("a@b.com.br")})));
     }
 
     void rowWrittenByAnotherToolIsFound()

@@ -22,7 +22,7 @@ const QList<QPair<QString, QString>> kExpected = {
     {"CLIENTE", "cd_Cliente nm_Cliente de_Nacionalidade dt_Nascimento cd_EstadoCivil de_Profissao de_Rg de_Cgc "
                 "nm_Conjuge de_RgConjuge dt_NascConjuge de_LogRes nu_LogRes de_BairroRes de_CidadeRes cd_UfRes "
                 "cd_CepRes nu_FoneRes de_LogComl nu_LogComl de_BairroComl de_CidadeComl cd_UfComl cd_CepComl "
-                "nu_FoneComl de_Observacao nm_ClienteBusca"},
+                "nu_FoneComl de_Observacao nm_ClienteBusca de_Email"},
     {"IMOVEL", "cd_Imovel de_Logradouro nu_Logradouro de_Bairro de_Cidade cd_Uf cd_Cep nu_Fone dt_Cadastro tp_Imovel "
                "tp_Finalidade tp_uso qt_AreaUtil qt_AreaTotal qt_Sala qt_Quarto qt_Banheiro qt_Garagem qt_Suite "
                "op_Churrasq op_ArCond op_AreaServ op_Sacada op_Fone op_Piscina de_Observ vl_Imovel tx_Bonific "
@@ -62,6 +62,9 @@ const QList<QPair<QString, QString>> kExpected = {
     {"CONFIGURACAO", "de_Chave de_Valor"},
     {"INDICE_REAJUSTE", "cd_Indice dt_Mes tx_Mensal"},
     {"FERIADO", "nu_Dia nu_Mes nu_Ano de_Feriado"},
+    {"EMAIL_SAIDA", "cd_Envio tp_Documento cd_Cliente nm_Destinatario de_Email de_Assunto de_Corpo nm_Anexo de_Anexo "
+                    "de_Documento de_Referencia cd_Estado qt_Tentativas de_Erro dt_Criacao dt_Proxima dt_Envio "
+                    "de_Reserva dt_Reserva cd_Usuario"},
 };
 
 QStringList columnsOf(Database& db, const QString& table)

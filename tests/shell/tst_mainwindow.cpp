@@ -84,6 +84,8 @@ PROBE_SCREEN(frmReajustes)
 PROBE_SCREEN(frmIndices)
 PROBE_SCREEN(frmImpRenda)
 PROBE_SCREEN(frmAvisos)
+PROBE_SCREEN(frmEnviados)
+PROBE_SCREEN(frmEmail)
 PROBE_SCREEN(frmVencLoc)
 PROBE_SCREEN(frmContrVenc)
 PROBE_SCREEN(frmAtraso)
@@ -287,6 +289,8 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  &Aluguel  F11 [mnuRecAluguel]"),
         QStringLiteral("  &Imposto de Renda F12 [mnuRecImpostoRenda]"),
         QStringLiteral("  Avisos de &cobrança [mnuRecAvisos]"),
+        QStringLiteral("  E-mails envia&dos [mnuRecEnviados]"),
+        QStringLiteral("  Configuração de e-&mail [mnuRecEmail]"),
         QStringLiteral("R&elatórios [mnuRelatorios]"),
         QStringLiteral("  A&luguéis a receber Ctrl+F11 [mnuRelAReceber]"),
         QStringLiteral("  Contratos a &renovar Ctrl+F12 [mnuRelRenovar]"),
@@ -382,6 +386,7 @@ void TstMainWindow::menusEnabledAfterLogin()
     ctx().gTpUsuario = 3;
     w.setBusinessMenusEnabled(true);
     QVERIFY(!w.action(QStringLiteral("mnuCadImobiliaria"))->isEnabled());
+    QVERIFY(!w.action(QStringLiteral("mnuRecEmail"))->isEnabled());
     QVERIFY(w.action(QStringLiteral("mnuCadUsuario"))->isEnabled());
     // The system administrator reaches every entry.
     ctx().gTpUsuario = 4;
@@ -427,6 +432,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Recibos Aluguel") << "mnuRecAluguel" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Imposto de Renda") << "mnuRecImpostoRenda" << "frmImpRenda" << "hourglass";
     QTest::newRow("Avisos de cobrança") << "mnuRecAvisos" << "frmAvisos" << "hourglass";
+    QTest::newRow("E-mails enviados") << "mnuRecEnviados" << "frmEnviados" << "hourglass";
     QTest::newRow("Aluguéis a receber") << "mnuRelAReceber" << "frmVencLoc" << "hourglass";
     QTest::newRow("Contratos a renovar") << "mnuRelRenovar" << "frmContrVenc" << "hourglass";
     QTest::newRow("Aluguéis em atraso") << "mnuRelAtraso" << "frmAtraso" << "hourglass";
