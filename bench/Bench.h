@@ -76,6 +76,11 @@ struct BenchContext {
     QString scratchDir;   // a temporary folder, removed at exit
     QVariantHash values;  // free for setup/run/teardown to share
     QString note;         // printed at the end of the measurement's line
+    // Time to the last row of what the run showed (a list scrolled to its
+    // end, a record screen moved to its last record), measured by run()
+    // itself; -1 when the measurement has no such figure. The harness
+    // prints its median as the line's second figure.
+    double lastRowMs = -1;
 
     void check(bool ok, const QString& message) const
     {

@@ -4,6 +4,7 @@
 #include "Bench.h"
 
 #include "clients/ClienteStore.h"
+#include "clients/frmCliente.h"
 #include "common/Context.h"
 #include "common/Seams.h"
 #include "properties/ImovelStore.h"
@@ -13,6 +14,8 @@
 #include "shell/Shell.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
+#include <functional>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,18 +60,37 @@ void typeKey(QWidget* w, Qt::Key key, const QString& text)
 
 } // namespace
 
+// The time to the last record: from the start of the opening until the
+// "last" button has shown the last record.
+static void moveToLast(BenchContext& ctx, QWidget* w, const QElapsedTimer& since, const std::function<int()>& current)
+{
+    auto* last = w->findChild<QPushButton*>(QStringLiteral("cmdLast"));
+    ctx.check(last && last->isEnabled(), QStringLiteral("no last-record button"));
+    const int before = current();
+    last->click();
+    QCoreApplication::processEvents();
+    ctx.check(current() != before, QStringLiteral("did not move to the last record"));
+    ctx.lastRowMs = double(since.nsecsElapsed()) / 1e6;
+}
+
 ZORVA_BENCH("open client screen, all clients")
 {
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
+        QElapsedTimer since;
+        since.start();
         resetContext(ctx.db, 4);
-        QWidget* w = openAndSettle("frmCliente");
-        ctx.check(w != nullptr, QStringLiteral("no client screen"));
+        auto* w = qobject_cast<frmCliente*>(openAndSettle("frmCliente"));
+        ctx.check(w != nullptr && w->recordCount() > 0, QStringLiteral("no client screen"));
+        moveToLast(ctx, w, since, [w]() { return w->currentCode(); });
         closeAndSettle(w);
     };
+    // What the opening needs: the ordered codes and the first client's row.
     m.baseline = [](BenchContext& ctx) {
         RecordSet rs = ctx.db.query(ClienteStore::clientSetSql(4, 0, 0, QStringLiteral("cd_Cliente")));
         ctx.check(rs.recordCount() > 0, rs.error());
+        RecordSet row = ClienteStore::openClient(ctx.db, rs.valueAt(0, 0).toInt());
+        ctx.check(row.hasCurrent(), row.error());
     };
 }
 
@@ -76,13 +98,21 @@ ZORVA_BENCH("open client lookup, all clients")
 {
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
+        QElapsedTimer since;
+        since.start();
         resetContext(ctx.db, 4);
         QWidget* w = openAndSettle("frmConsCliente");
         ctx.check(w != nullptr, QStringLiteral("no client lookup"));
+        // The last name shown: the list scrolled to its end.
+        auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        ctx.check(list && list->model() && list->model()->rowCount() > 0, QStringLiteral("no names"));
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        ctx.lastRowMs = double(since.nsecsElapsed()) / 1e6;
         closeAndSettle(w);
     };
     m.baseline = [](BenchContext& ctx) {
-        RecordSet rs = ctx.db.query(ClienteStore::lookupSql(4));
+        RecordSet rs = ctx.db.query(ClienteStore::lookupSql(4, true));
         ctx.check(rs.recordCount() > 0, rs.error());
     };
 }
@@ -119,15 +149,21 @@ ZORVA_BENCH("open property screen, all properties")
 {
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
+        QElapsedTimer since;
+        since.start();
         resetContext(ctx.db, 6);
         auto* w = qobject_cast<frmImovel*>(openAndSettle("frmImovel"));
         ctx.check(w && w->recordCount() > 0, QStringLiteral("no properties shown"));
         ctx.note = QStringLiteral("%1 properties").arg(w->recordCount());
+        moveToLast(ctx, w, since, [w]() { return w->currentCode(); });
         closeAndSettle(w);
     };
+    // What the opening needs: the ordered codes and the first property's row.
     m.baseline = [](BenchContext& ctx) {
-        RecordSet rs = ctx.db.query(ImovelStore::propertySet(6, 0, 0));
+        RecordSet rs = ctx.db.query(ImovelStore::propertyKeys(6, 0, 0));
         ctx.check(rs.recordCount() > 0, rs.error());
+        RecordSet row = ctx.db.query(ImovelStore::propertyRow(rs.valueAt(0, 0).toInt()));
+        ctx.check(row.hasCurrent(), row.error());
     };
 }
 

@@ -84,10 +84,13 @@ void ClientListModel::setEntries(QVector<Entry> entries)
         keys[i] = foldKey(entries[qsizetype(i)].name);
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto before = [&](int a, int b) {
         return lessThan(keys[size_t(a)], entries[a].name, entries[a].code, keys[size_t(b)], entries[b].name,
                         entries[b].code);
-    });
+    };
+    // Entries read in the folded order are sorted already: one pass checks it.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::sort(order.begin(), order.end(), before);
 
     beginResetModel();
     m_names.clear();

@@ -118,7 +118,7 @@ RecordSet openNewClient(Database& db)
     return db.openTable(QStringLiteral("CLIENTE"), Sql("SELECT * FROM CLIENTE WHERE 1 = 0"));
 }
 
-Sql lookupSql(int kind)
+Sql lookupSql(int kind, bool foldedOrder)
 {
     Sql sql("SELECT cd_Cliente, nm_Cliente FROM CLIENTE");
     switch (kind) {
@@ -129,7 +129,10 @@ Sql lookupSql(int kind)
     case Guarantors: sql.add(QStringLiteral(" WHERE cd_Cliente IN (SELECT cd_Fiador FROM MOV_LOCACAO)")); break;
     default: break;
     }
-    sql.add(QStringLiteral(" ORDER BY nm_Cliente"));
+    // The folded order is the list's own (case and accents ignored), read
+    // from the index of the folded names.
+    sql.add(foldedOrder ? QStringLiteral(" ORDER BY nm_ClienteBusca, nm_Cliente, cd_Cliente")
+                        : QStringLiteral(" ORDER BY nm_Cliente"));
     return sql;
 }
 

@@ -50,7 +50,7 @@ RecordSet openClient(Database& db, int code);
 RecordSet openNewClient(Database& db);
 
 // The clients the lookup lists for a kind (code and name), by name.
-Sql lookupSql(int kind);
+Sql lookupSql(int kind, bool foldedOrder = false);
 
 // Greatest client code, or 0 on an empty table (also on failure: *ok false).
 int readCounter(Database& db, bool* ok = nullptr);

@@ -74,7 +74,7 @@ void frmConsCliente::load()
 
     QVector<ClientListModel::Entry> entries;
     if (Database* db = c.gBase) {
-        const RecordSet rs = db->query(ClienteStore::lookupSql(m_kind));
+        const RecordSet rs = db->query(ClienteStore::lookupSql(m_kind, true));
         if (!rs.isValid())
             msgBox(ClienteStore::kMsgLeitura, MsgIcon::Critical);
         if (rs.isValid()) {

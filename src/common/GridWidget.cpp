@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zorva {
 
@@ -54,20 +55,55 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= int(m_cells.size()))
         return {};
-    const QStringList& col = m_cells[size_t(index.column())];
     const int r = index.row();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: return r < col.size() ? col.at(r) : QString();
+    case Qt::ToolTipRole: return cellText(r, index.column());
     case Qt::TextAlignmentRole: {
         const Qt::Alignment a = m_align.value(index.column());
         if (a)
             return int(a);
-        const bool num = r < col.size() && looksNumeric(col.at(r));
+        const bool num = looksNumeric(cellText(r, index.column()));
         return int((num ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default: return {};
     }
+}
+
+const QStringList* GridModel::sourceRow(int r) const
+{
+    if (!lazyRow(r))
+        return nullptr;
+    const int page = r / kPageRows;
+    auto it = m_pages.find(page);
+    if (it == m_pages.end()) {
+        std::vector<QStringList> rows;
+        const int first = page * kPageRows;
+        m_source->fetch(first, std::min(kPageRows, m_sourceRows - first), rows);
+        it = m_pages.insert(page, std::move(rows));
+    }
+    const size_t i = size_t(r % kPageRows);
+    return i < it->size() ? &(*it)[i] : nullptr;
+}
+
+QStringList* GridModel::sourceRowForWrite(int r)
+{
+    if (!sourceRow(r))
+        return nullptr;
+    auto it = m_pages.find(r / kPageRows);
+    return &(*it)[size_t(r % kPageRows)];
+}
+
+QString GridModel::cellText(int r, int c) const
+{
+    if (c < 0 || c >= int(m_cells.size()) || r < 0)
+        return {};
+    if (lazyRow(r)) {
+        const QStringList* row = sourceRow(r);
+        return row ? row->value(c) : QString();
+    }
+    const QStringList& col = m_cells[size_t(c)];
+    return r < col.size() ? col.at(r) : QString();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -123,6 +159,7 @@ void GridWidget::setFixedRows(int n)
     const bool titleRow = n > 0;
     if (titleRow == m_model->m_titleRow)
         return;
+    materialise();
     const int keep = currentRow();
     m_model->beginResetModel();
     GridModel& m = *m_model;
@@ -161,6 +198,7 @@ void GridWidget::setRows(int n)
     for (QStringList& col : m_model->m_cells)
         if (col.size() > dataRows)
             col.resize(dataRows);
+    m_model->m_sourceRows = std::min(m_model->m_sourceRows, dataRows);
     m_model->m_dataRows = dataRows;
     m_model->endResetModel();
     afterReset(keep);
@@ -171,6 +209,8 @@ int GridWidget::cols() const { return int(m_model->m_titles.size()); }
 void GridWidget::setCols(int n)
 {
     const int count = clampInt(n, 0, kMaxCols);
+    if (count != cols())
+        materialise();
     const int keep = currentRow();
     m_model->beginResetModel();
     m_model->m_titles.resize(count);
@@ -194,9 +234,7 @@ QString GridWidget::text(int row, int col) const
         return {};
     if (row < fixedRows())
         return m_model->m_titles.at(col);
-    const QStringList& c = m_model->m_cells[size_t(col)];
-    const int r = viewRow(row);
-    return r < c.size() ? c.at(r) : QString();
+    return m_model->cellText(viewRow(row), col);
 }
 
 void GridWidget::setText(int row, int col, const QString& s)
@@ -208,8 +246,19 @@ void GridWidget::setText(int row, int col, const QString& s)
         emit m_model->headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    QStringList& c = m_model->m_cells[size_t(col)];
     const int r = viewRow(row);
+    if (m_model->lazyRow(r)) {
+        // A row read from the source keeps the screen's own text.
+        if (QStringList* texts = m_model->sourceRowForWrite(r)) {
+            if (texts->size() <= col)
+                texts->resize(col + 1);
+            (*texts)[col] = s;
+            const QModelIndex i = m_model->index(r, col);
+            emit m_model->dataChanged(i, i, {Qt::DisplayRole});
+        }
+        return;
+    }
+    QStringList& c = m_model->m_cells[size_t(col)];
     if (r >= c.size()) {
         if (s.isEmpty())
             return;
@@ -226,6 +275,7 @@ void GridWidget::clearData()
     m_model->beginResetModel();
     for (QStringList& col : m_model->m_cells)
         col.clear();
+    dropSource();
     m_model->endResetModel();
     afterReset(keep);
 }
@@ -359,6 +409,7 @@ void GridWidget::setData(const QStringList& titles, std::vector<QStringList> col
     m.m_titles = fixedRows() ? titles.mid(0, count) : QStringList();
     m.m_titles.resize(count);
     m.m_cells = std::move(columns);
+    dropSource();
     m.m_align.resize(count);
     m.m_dataRows = rowsFor(int(records), minRows) - fixedRows();
     for (QStringList& c : m.m_cells)
@@ -419,6 +470,60 @@ int GridWidget::fillFromRecordSet(RecordSet& rs, const QVector<GridColumn>& colu
     }
     setData(titles, std::move(cells), minRows);
     return records;
+}
+
+int GridWidget::setSource(const QStringList& titles, std::shared_ptr<GridRowSource> source, int minRows)
+{
+    const int counted = source ? source->count() : 0;
+    const int records = std::clamp(counted, 0, kMaxRows - fixedRows());
+    const int count = clampInt(titles.size(), 0, kMaxCols);
+    setCols(count);
+    m_model->beginResetModel();
+    GridModel& m = *m_model;
+    m.m_titles = fixedRows() ? titles.mid(0, count) : QStringList();
+    m.m_titles.resize(count);
+    m.m_cells.assign(size_t(count), QStringList());
+    m.m_align.resize(count);
+    m.m_pages.clear();
+    m.m_source = records > 0 ? std::move(source) : nullptr;
+    m.m_sourceRows = m.m_source ? records : 0;
+    m.m_dataRows = rowsFor(records, minRows) - fixedRows();
+    m_model->endResetModel();
+    afterReset(-1);
+    return counted < 0 ? -1 : records;
+}
+
+int GridWidget::rowsRead() const
+{
+    if (!m_model->m_source)
+        return m_model->m_dataRows;
+    int read = 0;
+    for (auto it = m_model->m_pages.cbegin(); it != m_model->m_pages.cend(); ++it)
+        read += int(it->size());
+    return read;
+}
+
+void GridWidget::dropSource()
+{
+    m_model->m_source.reset();
+    m_model->m_sourceRows = 0;
+    m_model->m_pages.clear();
+}
+
+void GridWidget::materialise()
+{
+    GridModel& m = *m_model;
+    if (!m.m_source)
+        return;
+    // Every row read into the columns: a change of shape keeps every text.
+    const int n = m.m_sourceRows;
+    for (int c = 0; c < int(m.m_cells.size()); ++c) {
+        QStringList& col = m.m_cells[size_t(c)];
+        col.resize(n);
+        for (int r = 0; r < n; ++r)
+            col[r] = m.cellText(r, c);
+    }
+    dropSource();
 }
 
 void GridWidget::selectFromUser()

@@ -23,11 +23,25 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zorva {
 
 class RecordSet;
+
+// Rows a grid reads when it needs them: a list too long to read at once
+// shows its first screenful and fetches the rest a page at a time as the
+// user scrolls, prints or reads a row (see data/PagedQuery.h).
+class GridRowSource {
+public:
+    virtual ~GridRowSource() = default;
+    // Rows in all; -1 when they could not be counted.
+    virtual int count() = 0;
+    // The texts of rows [first, first + n), row by row, one text a column;
+    // false when the rows could not be read (`out` then holds what was).
+    virtual bool fetch(int first, int n, std::vector<QStringList>& out) = 0;
+};
 
 // The cells of one grid: column titles and, per column, the texts of the data
 // rows. A column may hold fewer texts than there are rows: the rest are empty.
@@ -42,13 +56,26 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Rows of a page read from a row source.
+    static constexpr int kPageRows = 200;
+
 private:
     friend class GridWidget;
+    // The text of data row r, column c, reading its page when the row comes
+    // from a source and has not been read yet.
+    QString cellText(int r, int c) const;
+    bool lazyRow(int r) const { return m_source && r < m_sourceRows; }
+    const QStringList* sourceRow(int r) const;
+    QStringList* sourceRowForWrite(int r);
     QStringList m_titles;              // one per column
     std::vector<QStringList> m_cells;  // one per column, index = data row
     QVector<Qt::Alignment> m_align;    // empty alignment: general
     int m_dataRows = 0;
     bool m_titleRow = true;
+    // Rows fetched on demand: the source, its row count and the pages read.
+    std::shared_ptr<GridRowSource> m_source;
+    int m_sourceRows = 0;
+    mutable QHash<int, std::vector<QStringList>> m_pages;
 };
 
 // One column of a fill from a record set: its title, width and alignment, and
@@ -132,6 +159,14 @@ public:
     // Fills from every record of `rs` in its current order (the position of
     // `rs` is kept). Returns the number of records shown.
     int fillFromRecordSet(RecordSet& rs, const QVector<GridColumn>& columns, int minRows = kMinRows);
+    // Shows the rows of `source` without reading them: the grid gets
+    // rowsFor(source->count(), minRows) rows, and a row's texts are read
+    // (a page at a time) when the view draws it, or text()/cell() asks for
+    // it. Printing through the grid reads every row, in the order shown.
+    // Returns the number of rows, -1 when they could not be counted.
+    int setSource(const QStringList& titles, std::shared_ptr<GridRowSource> source, int minRows = kMinRows);
+    // Data rows read from the source so far (every row when there is none).
+    int rowsRead() const;
 
 signals:
     // A click on a row, or a key released while the grid has focus, selected
@@ -152,6 +187,8 @@ private:
     void afterReset(int keepGridRow);
     void applyWidth(int col);
     void selectFromUser();
+    void dropSource();
+    void materialise();
 
     GridModel* m_model;
     QHash<int, int> m_twips; // column -> width in twips, when set

@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUuid>
 #include <sqlite3.h>
@@ -359,7 +360,48 @@ OpenResult Database::openSqlite(const QString& path, bool create)
     // a power cut in the middle of a save. Set here so that no library build's
     // default can weaken it.
     sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A page cache of 64 MB instead of 2 MB: the lists and screens of a large
+    // register read their indexes again and again. It is this connection's
+    // own memory; with the rollback journal SQLite still drops it whenever
+    // another workstation has written, so nothing stale is ever read.
+    sqlite3_exec(h, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    // Sorts that do not fit the cache stay in memory rather than in
+    // temporary files beside the program.
+    sqlite3_exec(h, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    // Reads through a memory map only on a local disk: on a shared folder a
+    // failing network turns a mapped read into a crash instead of an error,
+    // and the file's other users would not see the map's view kept coherent.
+    if (onLocalDisk(path))
+        sqlite3_exec(h, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     return r;
+}
+
+bool Database::onLocalDisk(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    // A Windows share named by its server ("\\servidor\pasta" or "//servidor/pasta").
+    for (const QString& p : {path, abs})
+        if (p.startsWith(QLatin1String("//")) || p.startsWith(QLatin1String("\\\\")))
+            return false;
+    const QStorageInfo where(QFileInfo(abs).absolutePath());
+    if (!where.isValid())
+        return false;
+    // Only the file systems known to be on a disk of this machine; anything
+    // else (nfs, cifs, smb3, sshfs, 9p, an unknown fuse mount) counts as shared.
+    const QString type = QString::fromLatin1(where.fileSystemType()).toLower();
+    static const QStringList local = {QStringLiteral("ext2"),  QStringLiteral("ext3"),   QStringLiteral("ext4"),
+                                      QStringLiteral("xfs"),   QStringLiteral("btrfs"),  QStringLiteral("f2fs"),
+                                      QStringLiteral("jfs"),   QStringLiteral("zfs"),    QStringLiteral("tmpfs"),
+                                      QStringLiteral("overlay"), QStringLiteral("apfs"), QStringLiteral("hfs"),
+                                      QStringLiteral("ntfs"),  QStringLiteral("ntfs3"),  QStringLiteral("refs"),
+                                      QStringLiteral("vfat"),  QStringLiteral("exfat"),  QStringLiteral("fuseblk")};
+#ifdef Q_OS_WIN
+    // A mapped drive letter reports the server's file system: the root of a
+    // local drive is its own device, a mapped one a share.
+    if (where.device().startsWith("\\\\"))
+        return false;
+#endif
+    return local.contains(type);
 }
 
 OpenResult Database::openPostgres(const QString& address)
@@ -423,6 +465,12 @@ OpenResult Database::openPostgres(const QString& address)
     QSqlQuery q(qt());
     // A save waits for another workstation's save as long as on SQLite.
     q.exec(QStringLiteral("SET lock_timeout = %1").arg(kBusyTimeoutMs));
+    // The screens' statements are short: compiling one to machine code (the
+    // server's JIT, on by default for any statement the planner costs high,
+    // such as a list over a million instalments) takes longer than running
+    // it. A list's sort stays in memory up to 16 MB instead of spilling to disk.
+    q.exec(QStringLiteral("SET jit = off"));
+    q.exec(QStringLiteral("SET work_mem = '16MB'"));
     QStringList found;
     if (q.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()")))
         while (q.next())
@@ -536,6 +584,46 @@ RecordSet Database::openTable(const QString& table, const Sql& sql)
     RecordSet rs = query(sql);
     if (rs.isValid())
         RecordSetLoader::makeUpdatable(rs, this, table);
+    return rs;
+}
+
+RecordSet Database::openKeyed(const QString& table, const Sql& keys)
+{
+    const TableDef* def = Schema::table(table);
+    if (!def || def->key.size() != 1) {
+        RecordSet bad;
+        bad.m_error = m_lastError = QStringLiteral("a tabela %1 não tem chave de uma coluna").arg(table);
+        return bad;
+    }
+    const RecordSet keySet = query(keys);
+    if (!keySet.isValid()) {
+        RecordSet bad;
+        bad.m_error = keySet.error();
+        return bad;
+    }
+    // The columns come from the row statement itself (an empty read when the
+    // set is empty), as a set that holds rows would have them.
+    const QString rowSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(def->name, def->key.first());
+    const int n = keySet.recordCount();
+    RecordSet rs = query(Sql(rowSql, {n > 0 ? keySet.valueAt(0, 0) : QVariant()}));
+    if (!rs.isValid())
+        return rs;
+    RecordSetLoader::makeUpdatable(rs, this, table);
+    rs.m_keyed = true;
+    rs.m_rowSql = rowSql;
+    rs.m_keys.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        rs.m_keys[size_t(i)] = keySet.valueAt(i, 0).toLongLong();
+    // The row read for the column names is the first one of the set.
+    const bool firstRead = rs.m_rows > 0;
+    rs.m_cells.resize(firstRead ? size_t(rs.m_names.size()) : 0);
+    rs.m_cachedId = firstRead ? 0 : -1;
+    rs.m_rows = n;
+    rs.m_order.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        rs.m_order[size_t(i)] = i;
+    rs.m_dead.assign(size_t(n), 0);
+    rs.m_pos = 0;
     return rs;
 }
 

@@ -63,6 +63,10 @@ public:
     RecordSet query(const Sql& sql);
     // Updatable record set over one table; the statement selects from that table.
     RecordSet openTable(const QString& table, const Sql& sql);
+    // Updatable set over one table with a one-column key that holds only the
+    // keys `keys` selects (its first column, in its order) and reads the row
+    // it is on when asked; for screens that browse a whole table.
+    RecordSet openKeyed(const QString& table, const Sql& keys);
     // First column of the first row (null when there is none or on failure).
     QVariant scalar(const Sql& sql, bool* ok = nullptr);
     // Greatest value of a code column plus one (1 on an empty table).
@@ -89,6 +93,10 @@ public:
     // of the same name, keeping the damaged one beside it as "<name>.damaged".
     // Returns false, touching nothing, when nothing can be read.
     static bool repairSqlite(const QString& path, QString* detail = nullptr);
+
+    // True when the file lies on a disk of this machine (not a shared
+    // folder), where SQLite may read it through a memory map.
+    static bool onLocalDisk(const QString& path);
 
 private:
     friend class RecordSet;

@@ -849,8 +849,18 @@ Result copy(const QString& from, const QString& to, const Options& options)
     if (!Schema::create(dst, &err))
         return fail(QStringLiteral("Não foi possível criar as tabelas no destino: %1").arg(err));
     PGconn* dstPg = toPg ? pgHandle(dst) : nullptr;
-    if (toPg && (!dstPg || !pgSessionForCopy(dstPg, &err)))
+    if (toPg && (!dstPg || !pgSessionForCopy(dstPg, &err)
+                 // The indexes are built once the rows are in, each in one sort.
+                 || !pgExec(dstPg, QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'"), &err)))
         return fail(QStringLiteral("Não foi possível preparar o destino: %1").arg(err));
+    // Rows go in without the indexes (the keys stay): building an index over
+    // a loaded table is several times faster than keeping it row by row.
+    // They are built again, from the same definitions, before the check.
+    for (const TableDef& t : Schema::tables())
+        for (const IndexDef& ix : t.indexes)
+            if (!dst.exec(Sql(QStringLiteral("DROP INDEX ")
+                              + (ix.name.isEmpty() ? Schema::indexName(t.name, ix.columns) : ix.name))))
+                return fail(QStringLiteral("Não foi possível preparar a tabela %1 no destino: %2").arg(t.name, dst.lastError()));
     // Every table with the columns that hold the register's own values: the
     // schema version is the creation's (the source was brought to it), and
     // the folded copies of the searched texts are written by the target's
@@ -936,6 +946,12 @@ Result copy(const QString& from, const QString& to, const Options& options)
         result.tables << TableSum{t->name, done, QString::fromLatin1(h.result().toHex())};
         result.rows += done;
     }
+    for (const TableDef& t : Schema::tables())
+        for (const QString& statement : Schema::createIndexStatements(t, toPg, false))
+            if (!dst.exec(Sql(statement)))
+                return fail(QStringLiteral("Não foi possível criar os índices da tabela %1 no destino: %2. Nada foi"
+                                           " gravado no destino.")
+                                .arg(t.name, dst.lastError()));
     result.copyMs = copyTimer.elapsed();
 
     // Read back: every table as the source had it.

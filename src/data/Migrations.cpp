@@ -94,6 +94,37 @@ const QVector<Step>& steps()
                                {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
                  && createTable(db, QStringLiteral("FERIADO"), error);
          }},
+        {6, QStringLiteral("índices das telas e listas de trabalho, parciais onde só poucas linhas interessam"),
+         [](Database& db, QString* error) {
+             // The property screen reads its ordered codes from the street
+             // index, the client lookup its names in their folded order, the
+             // payment lists read in their own order, and the
+             // arrears, not-passed-on and leased lists read partial indexes
+             // of only their rows. Each replaced index is a prefix of its
+             // replacement.
+             for (const QString& table : {QStringLiteral("CLIENTE"), QStringLiteral("IMOVEL"), QStringLiteral("LOCACAO"),
+                                          QStringLiteral("ALUGUEL")})
+                 if (!createIndexes(db, table, error))
+                     return false;
+             const QStringList replaced = {
+                 Schema::indexName(QStringLiteral("IMOVEL"), {QStringLiteral("de_Logradouro")}),
+                 Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq")})};
+             for (const QString& ix : replaced)
+                 if (!db.exec(Sql(QStringLiteral("DROP INDEX IF EXISTS ") + ix))) {
+                     if (error)
+                         *error = db.lastError();
+                     return false;
+                 }
+             // The server's planner gets fresh statistics for the new
+             // indexes at once. SQLite files keep planning without
+             // statistics, as every file made by this program does.
+             if (db.isPostgres() && !db.exec(Sql("ANALYZE CLIENTE, IMOVEL, LOCACAO, ALUGUEL"))) {
+                 if (error)
+                     *error = db.lastError();
+                 return false;
+             }
+             return true;
+         }},
         {8, QStringLiteral("reajuste anual dos aluguéis por índice de preços"),
          [](Database& db, QString* error) {
              // The leases already there take the usual index (IGP-M), a lag

@@ -61,6 +61,20 @@ bool RecordSet::findFirst(const QString& field, const QVariant& value)
     const int col = fieldIndex(field);
     if (col < 0)
         return false;
+    // A keyed set finds a key among its keys, without reading the rows.
+    if (m_keyed && m_keyCols.size() == 1 && col == fieldIndex(m_keyCols.first())) {
+        bool ok = false;
+        const qint64 wanted = value.toLongLong(&ok);
+        if (!ok)
+            return false;
+        for (size_t i = 0; i < m_order.size(); ++i) {
+            if (m_keys[size_t(m_order[i])] == wanted) {
+                m_pos = int(i);
+                return true;
+            }
+        }
+        return false;
+    }
     for (size_t i = 0; i < m_order.size(); ++i) {
         if (compareVariants(cellValue(m_order[i], col), value) == 0) {
             m_pos = int(i);
@@ -96,11 +110,36 @@ void RecordSet::rebuildIndex()
         m_index.insert(m_names[i].toLower(), i);
 }
 
+void RecordSet::fetchRow(int rowId) const
+{
+    const size_t n = size_t(m_names.size());
+    m_cachedId = rowId;
+    m_cells.assign(n, Cell{});
+    m_arena.clear();
+    if (!m_db)
+        return;
+    // A row another workstation removed meanwhile reads as empty; a change
+    // of it then finds nothing to change and says so.
+    const RecordSet one = m_db->query(Sql(m_rowSql, {m_keys[size_t(rowId)]}));
+    if (!one.isValid() || one.m_rows == 0 || size_t(one.m_names.size()) != n) {
+        // The key is still known.
+        const int keyCol = fieldIndex(m_keyCols.value(0));
+        if (keyCol >= 0)
+            const_cast<RecordSet*>(this)->storeCell(m_cells[size_t(keyCol)], QVariant(m_keys[size_t(rowId)]),
+                                                    Kind::Int);
+        return;
+    }
+    m_cells.assign(one.m_cells.begin(), one.m_cells.begin() + qsizetype(n));
+    m_arena = one.m_arena;
+}
+
 QVariant RecordSet::cellValue(int rowId, int col) const
 {
     if (rowId < 0 || col < 0 || col >= m_names.size() || rowId >= m_rows)
         return {};
-    const Cell& c = m_cells[size_t(rowId) * size_t(m_names.size()) + size_t(col)];
+    if (m_keyed && rowId != m_cachedId)
+        fetchRow(rowId);
+    const Cell& c = m_cells[cellBase(rowId) + size_t(col)];
     const char* p = m_arena.constData() + c.off;
     switch (c.kind) {
     case Kind::Null: return {};
@@ -199,6 +238,10 @@ bool RecordSet::sort(const QString& order)
         int col;
         bool desc;
     };
+    if (m_keyed) {
+        m_error = QStringLiteral("conjunto ordenado pela consulta");
+        return false;
+    }
     QVector<Key> keys;
     for (const QString& part : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList words = part.simplified().split(QLatin1Char(' '));
@@ -371,10 +414,20 @@ bool RecordSet::update()
             m_error = m_db->lastError();
             return false;
         }
-        QVector<QVariant> row(n);
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            row[it.key()] = it.value();
-        appendRow(row);
+        if (m_keyed) {
+            // The new row goes to the end, as in a set that holds rows, and
+            // is read back from the table when a value of it is asked.
+            m_keys.push_back(m_pending.value(fieldIndex(m_keyCols.value(0))).toLongLong());
+            m_order.push_back(m_rows);
+            m_dead.push_back(0);
+            ++m_rows;
+            m_cachedId = -1;
+        } else {
+            QVector<QVariant> row(n);
+            for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+                row[it.key()] = it.value();
+            appendRow(row);
+        }
         m_pos = int(m_order.size()) - 1;
     } else {
         const int id = currentRowId();
@@ -400,9 +453,13 @@ bool RecordSet::update()
                 return false;
             }
         }
-        const size_t base = size_t(id) * size_t(n);
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-            storeCell(m_cells[base + size_t(it.key())], it.value(), m_declared.value(it.key()));
+        if (m_keyed) {
+            m_cachedId = -1; // read again as stored
+        } else {
+            const size_t base = size_t(id) * size_t(n);
+            for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+                storeCell(m_cells[base + size_t(it.key())], it.value(), m_declared.value(it.key()));
+        }
     }
     m_pending.clear();
     m_editMode = EditMode::None;
@@ -418,7 +475,7 @@ void RecordSet::appendRowMatch(Sql& sql, int id) const
         for (const QString& k : m_keyCols) {
             const int col = fieldIndex(k);
             conds << k + QStringLiteral(" = ?");
-            sql.binds << m_db->bindable(cellValue(id, col));
+            sql.binds << (m_keyed ? QVariant(m_keys[size_t(id)]) : m_db->bindable(cellValue(id, col)));
         }
         sql.text += conds.join(QLatin1String(" AND "));
         return;

@@ -3,6 +3,9 @@
 // cursor (first/last/next/previous, begin and end tests, bookmarks), re-sorted
 // in place, and, when opened on a table, written back row by row through the
 // table's key (or, for tables without a key, through the row's old values).
+// A keyed set (Database::openKeyed) holds only the ordered keys of its rows
+// and reads the row it is on when a value is asked, so that browsing a whole
+// table costs one row read per move rather than the table at opening.
 #include "common/Money.h"
 #include "data/Sql.h"
 
@@ -75,7 +78,11 @@ public:
     QVariant valueAt(int row, int col) const;
 
     // Stable re-sort: "col", "col asc", "col desc", or several separated by ",".
+    // A keyed set is ordered by its statement and refuses.
     bool sort(const QString& order);
+
+    // True for a set that holds keys only (Database::openKeyed).
+    bool isKeyed() const { return m_keyed; }
 
     // Writing back (only on record sets opened on a table).
     bool isUpdatable() const { return !m_table.isEmpty(); }
@@ -99,6 +106,9 @@ private:
     };
 
     QVariant cellValue(int rowId, int col) const;
+    // Keyed sets: reads the row into the one-row cache when it is not there.
+    void fetchRow(int rowId) const;
+    size_t cellBase(int rowId) const { return m_keyed ? 0 : size_t(rowId) * size_t(m_names.size()); }
     void appendRow(const QVector<QVariant>& vals);
     void storeCell(Cell& c, const QVariant& v, Kind declared);
     void rebuildIndex();
@@ -110,8 +120,9 @@ private:
     QStringList m_names;
     QVector<Kind> m_declared; // declared kind of each column (Null = take what comes)
     QHash<QString, int> m_index; // lower-case name -> column
-    std::vector<Cell> m_cells;   // row-major, rowCount * columns
-    QByteArray m_arena;          // text and number bytes of every cell
+    // Row-major, rowCount * columns; a keyed set holds the cached row only.
+    mutable std::vector<Cell> m_cells;
+    mutable QByteArray m_arena;  // text and number bytes of every cell
     std::vector<int> m_order;    // row ids in the current order
     std::vector<uint8_t> m_dead; // rows removed by deleteCurrent
     int m_rows = 0;
@@ -124,6 +135,12 @@ private:
     QStringList m_tableCols;
     EditMode m_editMode = EditMode::None;
     QHash<int, QVariant> m_pending; // column -> new value
+
+    // keyed sets
+    bool m_keyed = false;
+    std::vector<qint64> m_keys; // by row id
+    QString m_rowSql;           // reads one row by its key
+    mutable int m_cachedId = -1;
 };
 
 } // namespace zorva

@@ -55,7 +55,9 @@ QVector<TableDef> buildTables()
                      {QStringLiteral("cd_Cliente")},
                      // The lists by name read the code from the index too:
                      // the server then answers them from the index alone.
-                     {{{QStringLiteral("nm_Cliente"), QStringLiteral("cd_Cliente")}}, {{QStringLiteral("nm_ClienteBusca")}}},
+                     {{{QStringLiteral("nm_Cliente"), QStringLiteral("cd_Cliente")}}, {{QStringLiteral("nm_ClienteBusca")}},
+                      // The client lookup reads its names in their folded order.
+                      {{QStringLiteral("nm_ClienteBusca"), QStringLiteral("nm_Cliente"), QStringLiteral("cd_Cliente")}}},
                      {{QStringLiteral("nm_Cliente"), QStringLiteral("nm_ClienteBusca")}}};
     cliente.columns += addr("Res");
     cliente.columns += addr("Coml");
@@ -74,7 +76,8 @@ QVector<TableDef> buildTables()
                    F("de_BairroBusca"), F("de_CidadeBusca")},
                   {QStringLiteral("cd_Imovel")},
                   {{{QStringLiteral("tp_Finalidade"), QStringLiteral("cd_SitImovel")}},
-                   {{QStringLiteral("de_Logradouro")}},
+                   // The property screen reads its ordered codes from the index alone.
+                   {{QStringLiteral("de_Logradouro"), QStringLiteral("cd_Imovel")}},
                    {{QStringLiteral("de_LogradouroBusca")}},
                    {{QStringLiteral("de_BairroBusca")}},
                    {{QStringLiteral("de_CidadeBusca")}}},
@@ -118,7 +121,12 @@ QVector<TableDef> buildTables()
                    {QStringLiteral("nu_Defasagem"), ColType::Int, QStringLiteral("1")},
                    {QStringLiteral("op_Reducao"), ColType::Bool, QStringLiteral("FALSE")}},
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")},
-                  {{{QStringLiteral("cd_Inquilino")}}, {{QStringLiteral("dt_Desocup")}}}};
+                  {{{QStringLiteral("cd_Inquilino")}}, {{QStringLiteral("dt_Desocup")}},
+                   // The running leases, newest first (the leased properties list).
+                   // (Its condition's column leads on SQLite: see IndexDef.)
+                   {{QStringLiteral("dt_Desocup"), QStringLiteral("dt_Locacao DESC"), QStringLiteral("cd_Imovel"),
+                     QStringLiteral("sq_Locacao")},
+                    false, QStringLiteral("dt_Desocup IS NULL"), QStringLiteral("ix_locacao_em_curso"), 1}}};
     t << TableDef{QStringLiteral("MOV_LOCACAO"),
                   {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Movto"), I("cd_Fiador"), M("vl_Locacao"), M("vl_Imovel"),
                    D("tx_Bonificacao"), M("vl_Caucao"), D("tx_Atraso"), D("tx_Rescisao"), I("dt_DiaPagto"),
@@ -143,13 +151,29 @@ QVector<TableDef> buildTables()
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")},
                   {{{QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
                    {{QStringLiteral("dt_Vencimento")}},
-                   {{QStringLiteral("dt_DataPgtoRealInq")}},
+                   // Payments by day, in the lists' order (day, then the key).
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                     QStringLiteral("sq_Pagto")}},
                    // The arrears list (unpaid and past due) and the list of
                    // payments not passed on read only their own rows; the
                    // first also finds each row's lease version in the index.
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"),
                      QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
-                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}}}};
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}},
+                   // Only the unpaid instalments, by due day and key, with the
+                   // version each belongs to: the arrears list reads them in
+                   // its order and checks the current version from the index.
+                   // The condition's column leads on SQLite, as above.
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"),
+                     QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto"), QStringLiteral("dt_Movto")},
+                    false, QStringLiteral("dt_DataPgtoRealInq IS NULL"), QStringLiteral("ix_aluguel_em_aberto"), 1},
+                   // Only the payments received and not yet passed on, newest
+                   // first (the list of payments not passed on).
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq DESC"),
+                     QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto"),
+                     QStringLiteral("dt_Movto")},
+                    false, QStringLiteral("dt_DataPgtoRealProp IS NULL AND dt_DataPgtoRealInq IS NOT NULL"),
+                    QStringLiteral("ix_aluguel_nao_repassado"), 1}}};
     t << TableDef{QStringLiteral("RES_TEMPORADA"),
                   {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
                    T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),
@@ -262,7 +286,9 @@ QStringList requiredTables()
 
 QString indexName(const QString& table, const QStringList& columns)
 {
-    const QString name = QStringLiteral("ix_%1_%2").arg(table.toLower(), columns.join(QLatin1Char('_')).toLower());
+    const QString name = QStringLiteral("ix_%1_%2")
+                             .arg(table.toLower(), columns.join(QLatin1Char('_')).toLower().replace(QLatin1Char(' '),
+                                                                                                  QLatin1Char('_')));
     // PostgreSQL cuts names at 63 characters (with a notice each time); a
     // long name keeps its start and a digest of the whole, so that two long
     // names stay apart.
@@ -294,13 +320,16 @@ QString createTableStatement(const TableDef& t, bool pg)
 
 QStringList createIndexStatements(const TableDef& t, bool pg, bool ifNotExists)
 {
-    Q_UNUSED(pg);
     QStringList out;
     const QString guard = ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString();
     for (const IndexDef& ix : t.indexes) {
-        out << QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), guard, indexName(t.name, ix.columns),
-                        t.name, ix.columns.join(QLatin1String(", ")));
+        QString line = QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+                           .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), guard,
+                                ix.name.isEmpty() ? indexName(t.name, ix.columns) : ix.name, t.name,
+                                (pg ? ix.columns.mid(ix.sqliteLead) : ix.columns).join(QLatin1String(", ")));
+        if (!ix.where.isEmpty())
+            line += QStringLiteral(" WHERE ") + ix.where;
+        out << line;
     }
     return out;
 }

@@ -21,8 +21,18 @@ struct ColumnDef {
 };
 
 struct IndexDef {
-    QStringList columns;
+    QStringList columns; // a column may end in " DESC"
     bool unique = false;
+    // A partial index: only the rows this condition holds for (both engines
+    // use it for a statement whose conditions include it). Such an index has
+    // a name of its own, so that it never takes a full index's name.
+    QString where;
+    QString name;
+    // Leading columns that only SQLite's index gets: the condition's own
+    // column, constant in the index, which SQLite (planning without
+    // statistics) needs to prefer a partial index, and which would keep
+    // PostgreSQL from reading the index in the order of the columns after it.
+    int sqliteLead = 0;
 };
 
 // A text the searches find without regard to case and accents, and the

@@ -58,10 +58,10 @@ QString stored(const QString& box)
 
 } // namespace
 
-Sql propertySet(int kind, int cdCliente, int cdImovel)
+namespace {
+
+Sql propertySelect(const QString& head, const QString& order, int kind, int cdCliente, int cdImovel)
 {
-    const QString head = QStringLiteral("SELECT * FROM IMOVEL");
-    const QString order = QStringLiteral(" ORDER BY de_Logradouro");
     if (cdCliente != 0 && kind == kKindOwner)
         return Sql(head + QStringLiteral(" WHERE cd_Imovel IN (SELECT cd_Imovel FROM PROPRIETARIO_IMOVEL"
                                          " WHERE cd_Cliente = ?)") + order,
@@ -74,6 +74,24 @@ Sql propertySet(int kind, int cdCliente, int cdImovel)
         return Sql(head + QStringLiteral(" WHERE cd_Imovel = ?") + order, {cdImovel});
     return Sql(head + order);
 }
+
+} // namespace
+
+Sql propertySet(int kind, int cdCliente, int cdImovel)
+{
+    return propertySelect(QStringLiteral("SELECT * FROM IMOVEL"), QStringLiteral(" ORDER BY de_Logradouro"), kind,
+                          cdCliente, cdImovel);
+}
+
+Sql propertyKeys(int kind, int cdCliente, int cdImovel)
+{
+    // The code breaks ties as the rows' own order did; both come from the
+    // index on the street and the code.
+    return propertySelect(QStringLiteral("SELECT cd_Imovel FROM IMOVEL"),
+                          QStringLiteral(" ORDER BY de_Logradouro, cd_Imovel"), kind, cdCliente, cdImovel);
+}
+
+Sql propertyRow(int cdImovel) { return Sql("SELECT * FROM IMOVEL WHERE cd_Imovel = ?", {cdImovel}); }
 
 int maxCode(Database& db, bool* ok)
 {

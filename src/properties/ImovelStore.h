@@ -90,6 +90,10 @@ constexpr int kKindMenu = 6;
 // (owner kind 1 or tenant kind 2) when cdCliente is set, else one property
 // when cdImovel is set, else all.
 Sql propertySet(int kind, int cdCliente, int cdImovel);
+// The codes of the same properties in the same order (the code breaking
+// ties), for the screen's keyed set; and the statement that reads one of them.
+Sql propertyKeys(int kind, int cdCliente, int cdImovel);
+Sql propertyRow(int cdImovel);
 // The greatest property code, 0 on an empty register.
 int maxCode(Database& db, bool* ok = nullptr);
 // A lease of the property not yet vacated.

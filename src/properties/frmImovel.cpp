@@ -157,8 +157,9 @@ void frmImovel::fillLists()
 void frmImovel::loadSet()
 {
     Database* db = ctx().gBase;
-    m_setSql = ImovelStore::propertySet(m_kind, m_cdCliente, ctx().gCdImovel);
-    m_rs = db ? db->openTable(QStringLiteral("IMOVEL"), m_setSql) : RecordSet();
+    // Only the ordered codes are read at opening; each move reads its row.
+    m_setSql = ImovelStore::propertyKeys(m_kind, m_cdCliente, ctx().gCdImovel);
+    m_rs = db ? db->openKeyed(QStringLiteral("IMOVEL"), m_setSql) : RecordSet();
     if (!m_rs.isValid() || m_rs.isEmpty()) {
         clearForm(true);
         return;
@@ -172,7 +173,7 @@ void frmImovel::reloadAt(int code)
     Database* db = ctx().gBase;
     if (!db)
         return;
-    m_rs = db->openTable(QStringLiteral("IMOVEL"), m_setSql);
+    m_rs = db->openKeyed(QStringLiteral("IMOVEL"), m_setSql);
     if (!m_rs.isValid())
         return;
     if (code == 0 || !m_rs.findFirst(QStringLiteral("cd_Imovel"), code))

@@ -91,26 +91,35 @@ void AtrasoStore::computeDue()
     const int movto = m_rs.fieldIndex(QStringLiteral("dt_Movto"));
     m_due.reserve(m_rs.recordCount());
     for (int r = 0; r < m_rs.recordCount(); ++r) {
-        Due d;
-        LateCharges::Input in;
-        in.vencimento = variantDate(m_rs.valueAt(r, venc));
-        in.pagamento = m_today;
-        d.dias = in.vencimento.isValid() ? int(in.vencimento.daysTo(m_today)) : 0;
-        in.encargos = Money::fromVariant(m_rs.valueAt(r, iptu)) + Money::fromVariant(m_rs.valueAt(r, outros));
-        if (m_rs.valueAt(r, cod).toInt() == 3) {
-            // Other charges bear no fine or interest.
-            d.valor = in.encargos;
-        } else {
-            const Terms t = m_terms.value(termsKey(m_rs.valueAt(r, imovel).toInt(), m_rs.valueAt(r, locacao).toInt(),
-                                                   variantDate(m_rs.valueAt(r, movto))));
-            in.aluguel = t.aluguel;
-            in.taxaMulta = t.multa;
-            in.taxaJurosLocacao = t.juros;
-            d.valor = in.aluguel + in.encargos + LateCharges::compute(m_rules, m_calendar, in).total();
-        }
+        const Money encargos = Money::fromVariant(m_rs.valueAt(r, iptu)) + Money::fromVariant(m_rs.valueAt(r, outros));
+        const int cd = m_rs.valueAt(r, cod).toInt();
+        const Terms t = cd == 3 ? Terms{}
+                                : m_terms.value(termsKey(m_rs.valueAt(r, imovel).toInt(), m_rs.valueAt(r, locacao).toInt(),
+                                                         variantDate(m_rs.valueAt(r, movto))));
+        const Due d = dueFor(variantDate(m_rs.valueAt(r, venc)), cd, encargos, t);
         m_total += d.valor;
         m_due.push_back(d);
     }
+}
+
+AtrasoStore::Due AtrasoStore::dueFor(const QDate& vencimento, int cdPagto, Money encargos, const Terms& t) const
+{
+    Due d;
+    LateCharges::Input in;
+    in.vencimento = vencimento;
+    in.pagamento = m_today;
+    d.dias = in.vencimento.isValid() ? int(in.vencimento.daysTo(m_today)) : 0;
+    in.encargos = encargos;
+    if (cdPagto == 3) {
+        // Other charges bear no fine or interest.
+        d.valor = in.encargos;
+    } else {
+        in.aluguel = t.aluguel;
+        in.taxaMulta = t.multa;
+        in.taxaJurosLocacao = t.juros;
+        d.valor = in.aluguel + in.encargos + LateCharges::compute(m_rules, m_calendar, in).total();
+    }
+    return d;
 }
 
 AtrasoStore::Due AtrasoStore::due(int record) const
@@ -155,6 +164,114 @@ ListGrid AtrasoStore::grid() const
                      m_amounts ? formatNumber(d.valor, QStringLiteral("#,##0.00")) : QString()});
     }
     return g;
+}
+
+// The rows' own statement with the terms of each row's version joined, so
+// that a page reads what its rows owe without the table of versions.
+PagedQuery AtrasoStore::pagedQuery(const QDate& today)
+{
+    Sql s("SELECT A.cd_Cliente AS cd_Cliente, A.nm_Cliente AS nm_Cliente, B.cd_Imovel AS cd_Imovel,"
+          " B.cd_Pagtoinq AS cd_Pagtoinq, B.dt_Vencimento AS dt_Vencimento, B.sq_Locacao AS sq_Locacao,"
+          " B.sq_Pagto AS sq_Pagto, C.de_Logradouro AS de_Logradouro, C.nu_Logradouro AS nu_Logradouro,"
+          " B.vl_Iptuinq AS vl_Iptuinq, B.vl_Diversoinq AS vl_Diversoinq,"
+          " V.vl_Locacao AS vl_Locacao, V.tx_Atraso AS tx_Atraso, V.tx_Juros AS tx_Juros"
+          " FROM ALUGUEL B"
+          " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
+          " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel"
+          " LEFT JOIN CLIENTE A ON A.cd_Cliente = D.cd_Inquilino"
+          " LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel AND V.sq_Locacao = B.sq_Locacao"
+          " AND V.dt_Movto = B.dt_Movto"
+          " WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND "
+              + currentVersionCondition(QStringLiteral("B")),
+          {today});
+    return PagedQuery(s, {{QStringLiteral("B.dt_Vencimento"), false, false, false},
+                          {QStringLiteral("B.cd_Imovel"), false, false, false},
+                          {QStringLiteral("B.sq_Locacao"), false, false, false},
+                          {QStringLiteral("B.sq_Pagto"), false, false, false}});
+}
+
+Sql AtrasoStore::totalsSql(const QDate& today)
+{
+    return Sql("SELECT B.dt_Vencimento, B.cd_Pagtoinq, B.vl_Iptuinq, B.vl_Diversoinq,"
+               " V.vl_Locacao, V.tx_Atraso, V.tx_Juros"
+               " FROM ALUGUEL B"
+               " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
+               " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel"
+               " LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel AND V.sq_Locacao = B.sq_Locacao"
+               " AND V.dt_Movto = B.dt_Movto"
+               " WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND "
+                   + currentVersionCondition(QStringLiteral("B")),
+               {today});
+}
+
+bool AtrasoStore::open(Database& db, const QDate& today)
+{
+    m_today = today;
+    m_amounts = true;
+    m_total = Money{};
+    m_pagedCount = 0;
+    m_error.clear();
+    m_rs = RecordSet();
+    m_due.clear();
+    bool rules = false, holidays = false;
+    m_rules = LateCharges::Settings::load(db, &rules);
+    if (rules)
+        m_calendar = Holidays::Calendar::load(db, &holidays);
+    if (!rules || !holidays) {
+        m_error = db.lastError();
+        return false;
+    }
+    m_query = pagedQuery(today);
+    // The count and the total in one pass; each row's amount is added up and
+    // dropped, so the pass keeps nothing of the rows.
+    const RecordSet rs = db.query(totalsSql(today));
+    if (!rs.isValid()) {
+        m_error = rs.error().isEmpty() ? db.lastError() : rs.error();
+        return false;
+    }
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const Terms t{Money::fromVariant(rs.valueAt(r, 4)), rs.valueAt(r, 5).toDouble(), rs.valueAt(r, 6).toDouble()};
+        m_total += dueFor(variantDate(rs.valueAt(r, 0)), rs.valueAt(r, 1).toInt(),
+                          Money::fromVariant(rs.valueAt(r, 2)) + Money::fromVariant(rs.valueAt(r, 3)), t)
+                       .valor;
+    }
+    m_pagedCount = rs.recordCount();
+    return true;
+}
+
+void AtrasoStore::sortPaged(const QString& column, const QString& direction)
+{
+    const bool desc = direction.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    if (column == kSortInquilino)
+        m_query.sortBy({QStringLiteral("A.nm_Cliente"), desc, true, true});
+    else
+        m_query.sortBy({QStringLiteral("B.") + column, desc, false, false});
+}
+
+std::shared_ptr<PagedRows> AtrasoStore::pagedRows(Database& db) const
+{
+    // The texts of grid(), row by row, from the page's own record set.
+    AtrasoStore self = *this; // the rules and the day, for the rows' amounts
+    self.m_rs = RecordSet();
+    self.m_terms.clear();
+    self.m_due.clear();
+    auto format = [self = std::move(self)](const RecordSet& rs) {
+        const QDate venc = variantDate(rs.value(QStringLiteral("dt_Vencimento")));
+        const int cod = rs.intValue(QStringLiteral("cd_Pagtoinq"));
+        const Terms t{rs.money(QStringLiteral("vl_Locacao")), rs.doubleValue(QStringLiteral("tx_Atraso")),
+                      rs.doubleValue(QStringLiteral("tx_Juros"))};
+        const Due d = self.dueFor(venc, cod, rs.money(QStringLiteral("vl_Iptuinq")) + rs.money(QStringLiteral("vl_Diversoinq")), t);
+        return QStringList{rs.value(QStringLiteral("cd_Imovel")).toString(), formatDate(venc),
+                           rs.value(QStringLiteral("nm_Cliente")).toString(),
+                           VencLocStore::address(rs.value(QStringLiteral("de_Logradouro")).toString(),
+                                                 rs.value(QStringLiteral("nu_Logradouro")).toString()),
+                           rs.value(QStringLiteral("cd_Cliente")).toString(), rs.value(QStringLiteral("sq_Locacao")).toString(),
+                           rs.value(QStringLiteral("sq_Pagto")).toString(), rs.value(QStringLiteral("cd_Pagtoinq")).toString(),
+                           QString::number(d.dias), formatNumber(d.valor, QStringLiteral("#,##0.00"))};
+    };
+    auto rows = std::make_shared<PagedRows>(&db, m_query, std::move(format));
+    rows->setCount(m_pagedCount);
+    return rows;
 }
 
 } // namespace zorva

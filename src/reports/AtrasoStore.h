@@ -2,12 +2,14 @@
 // Rents in arrears: every row of the current terms of a lease, rent or other
 // charges, whose due date has passed without a tenant payment.
 #include "charges/LateCharges.h"
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 #include "reports/ListGrid.h"
 
 #include <QDate>
 #include <QHash>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,23 @@ public:
     Due due(int record) const;
     // The sum of what every row owes today.
     Money total() const { return m_total; }
-    QString error() const { return m_rs.error(); }
+    QString error() const { return m_error.isEmpty() ? m_rs.error() : m_error; }
+
+    // The list as the screen shows it, read a page at a time. open() reads
+    // the agency's rules, counts the rows and adds up what they owe today
+    // (one lean pass over the rows' amounts, nothing kept); the rows
+    // themselves are read by the grid through pagedRows().
+    bool open(Database& db, const QDate& today);
+    int pagedCount() const { return m_pagedCount; }
+    // A sort asked of the engine: rows that tie keep the order shown.
+    void sortPaged(const QString& column, const QString& direction);
+    // The rows in the order shown: the texts grid() gives for each row.
+    std::shared_ptr<PagedRows> pagedRows(Database& db) const;
+    // The statement of the rows shown, without its order (with the terms of
+    // each row's lease version), and its first order.
+    static PagedQuery pagedQuery(const QDate& today);
+    // What open() reads to count the rows and add up their amounts.
+    static Sql totalsSql(const QDate& today);
 
 private:
     RecordSet m_rs;
@@ -65,6 +83,11 @@ private:
     static TermsKey termsKey(int cdImovel, int sqLocacao, const QDate& dtMovto);
     Money m_total;
     void computeDue();
+    Due dueFor(const QDate& vencimento, int cdPagto, Money encargos, const Terms& t) const;
+
+    PagedQuery m_query;
+    int m_pagedCount = 0;
+    QString m_error;
 };
 
 } // namespace zorva

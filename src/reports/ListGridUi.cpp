@@ -16,4 +16,17 @@ void showListGrid(GridWidget* grid, const ListGrid& list)
         grid->setCurrentRow(1);
 }
 
+int showListRows(GridWidget* grid, const ListGrid& layout, std::shared_ptr<GridRowSource> rows)
+{
+    const int n = grid->setSource(layout.titles(), std::move(rows), layout.minRows());
+    for (int c = 0; c < layout.cols(); ++c) {
+        grid->setColWidthTwips(c, layout.widthTwips(c));
+        if (layout.alignment(c) != Qt::Alignment())
+            grid->setColAlignment(c, layout.alignment(c));
+    }
+    if (n > 0)
+        grid->setCurrentRow(1);
+    return n;
+}
+
 } // namespace zorva

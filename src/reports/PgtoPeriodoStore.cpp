@@ -56,6 +56,7 @@ QString PgtoPeriodoStore::periodLine(const QString& startText, const QString& en
 
 bool PgtoPeriodoStore::load(Database& db, const QDate& start, const QDate& end, int kind)
 {
+    m_paged = false;
     m_rs = db.query(sql(start, end, kind));
     return m_rs.isValid();
 }
@@ -86,6 +87,8 @@ ListGrid PgtoPeriodoStore::grid() const
 
 Money PgtoPeriodoStore::total() const
 {
+    if (m_paged)
+        return m_pagedTotal;
     Money sum;
     const int vl = m_rs.fieldIndex(QStringLiteral("vl_aluguelInq"));
     for (int r = 0; r < m_rs.recordCount(); ++r)
@@ -94,5 +97,79 @@ Money PgtoPeriodoStore::total() const
 }
 
 QString PgtoPeriodoStore::totalText() const { return formatNumber(total(), QStringLiteral(" ###,##0.00")); }
+
+namespace {
+
+Sql periodoFromWhere(const QDate& start, const QDate& end, int kind)
+{
+    Sql s(" FROM ALUGUEL A"
+          " JOIN LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
+          " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq <= ?",
+          {start, end});
+    if (kind == PgtoPeriodoStore::Aluguel)
+        s.add(QStringLiteral(" AND A.cd_Pagtoinq < 3"));
+    else if (kind == PgtoPeriodoStore::Diversos)
+        s.add(QStringLiteral(" AND A.cd_Pagtoinq = 3"));
+    return s;
+}
+
+} // namespace
+
+PagedQuery PgtoPeriodoStore::pagedQuery(const QDate& start, const QDate& end, int kind)
+{
+    const Sql where = periodoFromWhere(start, end, kind);
+    // The tenant is joined on the left after the filter, as in sql().
+    QString text = where.text;
+    text.replace(QStringLiteral(" WHERE "), QStringLiteral(" LEFT JOIN CLIENTE C ON C.cd_Cliente = B.cd_Inquilino WHERE "));
+    Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.dt_DataPgtoRealInq AS dt_DataPgtoRealInq,"
+                         " A.dt_Vencimento AS dt_Vencimento, A.vl_aluguelInq AS vl_aluguelInq, C.nm_Cliente AS nm_Cliente")
+              + text,
+          where.binds);
+    return PagedQuery(s, {{QStringLiteral("A.dt_DataPgtoRealInq"), false, false, false},
+                          {QStringLiteral("A.cd_Imovel"), false, false, false},
+                          {QStringLiteral("A.sq_Locacao"), false, false, false},
+                          {QStringLiteral("A.sq_Pagto"), false, false, false}});
+}
+
+Sql PgtoPeriodoStore::totalsSql(const QDate& start, const QDate& end, int kind)
+{
+    Sql s = periodoFromWhere(start, end, kind);
+    s.text.prepend(QStringLiteral("SELECT COUNT(*), SUM(A.vl_aluguelInq)"));
+    return s;
+}
+
+bool PgtoPeriodoStore::open(Database& db, const QDate& start, const QDate& end, int kind)
+{
+    m_rs = RecordSet();
+    m_paged = true;
+    m_pagedCount = 0;
+    m_pagedTotal = Money{};
+    m_error.clear();
+    m_query = pagedQuery(start, end, kind);
+    const RecordSet t = db.query(totalsSql(start, end, kind));
+    if (!t.isValid() || t.recordCount() != 1) {
+        m_error = t.error().isEmpty() ? db.lastError() : t.error();
+        return false;
+    }
+    m_pagedCount = t.valueAt(0, 0).toInt();
+    m_pagedTotal = Money::fromVariant(t.valueAt(0, 1));
+    return true;
+}
+
+std::shared_ptr<PagedRows> PgtoPeriodoStore::pagedRows(Database& db) const
+{
+    auto format = [](const RecordSet& rs) {
+        const QVariant valor = rs.value(QStringLiteral("vl_aluguelInq"));
+        return QStringList{rs.value(QStringLiteral("cd_Imovel")).toString(),
+                           formatDate(variantDate(rs.value(QStringLiteral("dt_DataPgtoRealInq")))),
+                           rs.value(QStringLiteral("nm_Cliente")).toString(),
+                           formatDate(variantDate(rs.value(QStringLiteral("dt_Vencimento")))),
+                           valor.isNull() ? QString() : formatNumber(Money::fromVariant(valor), QStringLiteral("###,##0.00 ")),
+                           QString()};
+    };
+    auto rows = std::make_shared<PagedRows>(&db, m_query, format);
+    rows->setCount(m_pagedCount);
+    return rows;
+}
 
 } // namespace zorva

@@ -2,11 +2,13 @@
 // Payments received: what tenants paid between two dates, rent payments,
 // other charges or both, with the total.
 #include "common/Money.h"
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 #include "reports/ListGrid.h"
 
 #include <QDate>
+#include <memory>
 
 namespace zorva {
 
@@ -39,16 +41,30 @@ public:
     static QString periodLine(const QString& startText, const QString& endText);
 
     bool load(Database& db, const QDate& start, const QDate& end, int kind);
-    int count() const { return m_rs.recordCount(); }
+    int count() const { return m_paged ? m_pagedCount : m_rs.recordCount(); }
     // Property, payment date, tenant, due date, amount, hidden empty column.
     ListGrid grid() const;
     Money total() const;
     // The total label, " ###,##0.00" (" 0,00" when nothing was found).
     QString totalText() const;
-    QString error() const { return m_rs.error(); }
+    QString error() const { return m_error.isEmpty() ? m_rs.error() : m_error; }
+
+    // The list as the screen shows it, read a page at a time: open() counts
+    // the payments and adds them up by one aggregate statement; count(),
+    // total() and totalText() then answer for every row, and the grid reads
+    // the rows through pagedRows().
+    bool open(Database& db, const QDate& start, const QDate& end, int kind);
+    std::shared_ptr<PagedRows> pagedRows(Database& db) const;
+    static PagedQuery pagedQuery(const QDate& start, const QDate& end, int kind);
+    static Sql totalsSql(const QDate& start, const QDate& end, int kind);
 
 private:
     RecordSet m_rs;
+    bool m_paged = false;
+    PagedQuery m_query;
+    int m_pagedCount = 0;
+    Money m_pagedTotal;
+    QString m_error;
 };
 
 } // namespace zorva

@@ -47,19 +47,29 @@ void frmAtraso::load()
     Database* db = ctx().gBase;
     if (!db)
         return;
-    if (!m_store.load(*db, today())) {
+    if (!m_store.open(*db, today())) {
         msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
-    } else if (m_store.count() == 0) {
+    } else if (m_store.pagedCount() == 0) {
         msgBox(AtrasoStore::kMsgNenhum);
     }
-    showListGrid(ui->grdImovel, m_store.grid());
+    showRows();
     ui->lblTotal->setText(formatNumber(m_store.total(), QStringLiteral("##,##0.00 ")));
+}
+
+void frmAtraso::showRows()
+{
+    Database* db = ctx().gBase;
+    if (db && m_store.pagedCount() > 0)
+        showListRows(ui->grdImovel, m_store.grid(), m_store.pagedRows(*db));
+    else
+        showListGrid(ui->grdImovel, m_store.grid());
 }
 
 void frmAtraso::sortBy(const QString& key, const QString& column)
 {
-    m_store.sort(column, m_sort.press(key));
-    showListGrid(ui->grdImovel, m_store.grid());
+    Shell::WaitCursor wait;
+    m_store.sortPaged(column, m_sort.press(key));
+    showRows();
 }
 
 void frmAtraso::onRecInq()

@@ -19,7 +19,7 @@ public:
     explicit frmAtraso(QWidget* parent = nullptr);
     ~frmAtraso() override;
     GridWidget* grid() const;
-    int count() const { return m_store.count(); }
+    int count() const { return m_store.pagedCount(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -27,6 +27,7 @@ protected:
 
 private:
     void load();
+    void showRows();
     void sortBy(const QString& key, const QString& column);
     void onRecInq();
     void onImprime();

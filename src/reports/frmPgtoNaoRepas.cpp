@@ -49,20 +49,25 @@ void frmPgtoNaoRepas::load()
 {
     Shell::WaitCursor wait;
     Database* db = ctx().gBase;
-    if (db && !m_store.load(*db))
+    if (db && !m_store.open(*db))
         msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
     showRows();
 }
 
 void frmPgtoNaoRepas::showRows()
 {
-    showListGrid(ui->grdImovel, m_store.grid());
+    Database* db = ctx().gBase;
+    if (db && m_store.count() > 0)
+        showListRows(ui->grdImovel, m_store.grid(), m_store.pagedRows(*db));
+    else
+        showListGrid(ui->grdImovel, m_store.grid());
     ui->lblTotal->setText(m_store.totalText());
 }
 
 void frmPgtoNaoRepas::sortBy(const QString& key, const QString& column)
 {
-    m_store.sort(column, m_sort.press(key));
+    Shell::WaitCursor wait;
+    m_store.sortPaged(column, m_sort.press(key));
     showRows();
 }
 

@@ -74,11 +74,14 @@ void frmPgtoPeriodo::query(const QDate& start, const QDate& end)
     Database* db = ctx().gBase;
     if (!db)
         return;
-    if (!m_store.load(*db, start, end, kind()))
+    if (!m_store.open(*db, start, end, kind()))
         msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
     else if (m_store.count() == 0)
         msgBox(PgtoPeriodoStore::kMsgNenhum);
-    showListGrid(ui->grdImovel, m_store.grid());
+    if (m_store.count() > 0)
+        showListRows(ui->grdImovel, m_store.grid(), m_store.pagedRows(*db));
+    else
+        showListGrid(ui->grdImovel, m_store.grid());
     ui->lblTotal->setText(m_store.totalText());
 }
 

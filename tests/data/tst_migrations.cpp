@@ -6,11 +6,13 @@
 // whose rows the program's searches then find.
 #include "TestSupport.h"
 
+#include "clients/ClienteStore.h"
 #include "data/Database.h"
 #include "data/Migrations.h"
 #include "data/Schema.h"
 #include "data/SharedSettings.h"
 #include "data/TextFold.h"
+#include "properties/ImovelStore.h"
 
 #include <QFile>
 #include <QProcess>
@@ -106,6 +108,20 @@ QStringList worklistIndexes()
             Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")})};
 }
 
+// The screens' and lists' indexes of the sixth version, and the indexes
+// they replaced.
+QStringList screenIndexes()
+{
+    return {Schema::indexName(QStringLiteral("IMOVEL"), {QStringLiteral("de_Logradouro"), QStringLiteral("cd_Imovel")}),
+            Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
+                                                         QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")}),
+            Schema::indexName(QStringLiteral("CLIENTE"), {QStringLiteral("nm_ClienteBusca"), QStringLiteral("nm_Cliente"),
+                                                         QStringLiteral("cd_Cliente")}),
+            QStringLiteral("ix_aluguel_em_aberto"), QStringLiteral("ix_aluguel_nao_repassado"),
+            QStringLiteral("ix_locacao_em_curso")};
+}
+const QStringList kReplacedIndexes = {QStringLiteral("ix_imovel_de_logradouro"), QStringLiteral("ix_aluguel_dt_datapgtorealinq")};
+
 QStringList indexNames(Database& db)
 {
     const RecordSet rs = db.query(db.isPostgres()
@@ -190,6 +206,10 @@ class TestMigrations : public QObject {
             drops << QStringLiteral("DROP INDEX ") + name;
         drops << QStringLiteral("DROP INDEX ix_cliente_nm_cliente_cd_cliente")
               << QStringLiteral("CREATE INDEX ix_cliente_nm_cliente ON CLIENTE (nm_Cliente)");
+        for (const QString& name : screenIndexes())
+            drops << QStringLiteral("DROP INDEX ") + name;
+        drops << QStringLiteral("CREATE INDEX ix_imovel_de_logradouro ON IMOVEL (de_Logradouro)")
+              << QStringLiteral("CREATE INDEX ix_aluguel_dt_datapgtorealinq ON ALUGUEL (dt_DataPgtoRealInq)");
         for (const TableDef& def : Schema::tables()) {
             if (def.searchCopies.isEmpty())
                 continue;
@@ -270,8 +290,11 @@ private slots:
                                                                    QStringLiteral("ix_imovel_de_cidadebusca")})
             QVERIFY2(ix.contains(name), qPrintable(name));
         QVERIFY(ix.contains(QStringLiteral("ix_cliente_nm_cliente_cd_cliente")));
-        for (const QString& old : {QStringLiteral("ix_cliente_nm_cliente_fold"), QStringLiteral("ix_imovel_de_bairro_fold"),
-                                   QStringLiteral("ix_cliente_nm_cliente")})
+        for (const QString& name : screenIndexes())
+            QVERIFY2(ix.contains(name), qPrintable(name));
+        for (const QString& old : QStringList{QStringLiteral("ix_cliente_nm_cliente_fold"),
+                                              QStringLiteral("ix_imovel_de_bairro_fold"),
+                                              QStringLiteral("ix_cliente_nm_cliente")} + kReplacedIndexes)
             QVERIFY2(!ix.contains(old), qPrintable(old));
         // Every copy was filled from the rows already there.
         QCOMPARE(t.count(QStringLiteral("CLIENTE"), Sql("nm_Cliente IS NOT NULL AND nm_ClienteBusca IS NULL")), 0);
@@ -450,8 +473,10 @@ private slots:
             QStringLiteral("SELECT cd_Cliente, nm_Cliente FROM CLIENTE WHERE cd_Cliente <> 0 ORDER BY nm_Cliente, cd_Cliente");
         QString plan;
         if (t.db.isPostgres()) {
-            // An empty table is read whole whatever the indexes: ask for the index.
-            QVERIFY(t.db.exec(Sql("SET enable_seqscan = off")));
+            // An empty table is read whole and sorted whatever the indexes:
+            // ask whether an index gives the rows in their order.
+            for (const char* off : {"SET enable_seqscan = off", "SET enable_bitmapscan = off", "SET enable_sort = off"})
+                QVERIFY(t.db.exec(Sql(off)));
             const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN ") + statement));
             for (int r = 0; r < rs.recordCount(); ++r)
                 plan += rs.valueAt(r, 0).toString() + QLatin1Char('\n');
@@ -463,6 +488,88 @@ private slots:
             QVERIFY2(plan.contains(QStringLiteral("COVERING INDEX ix_cliente_nm_cliente_cd_cliente")), qPrintable(plan));
         }
         QVERIFY2(!plan.contains(QStringLiteral("Sort")) && !plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+    }
+
+    // The record screens' statements and the worklists' filters and orders
+    // are answered by their indexes, in their order, without a sort: a
+    // change that loses an index fails here instead of slowing an office.
+    void screensAndListsReadTheirIndexes_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("alone"); // answered from the index without the table
+        QTest::newRow("property screen, its codes")
+            << ImovelStore::propertyKeys(ImovelStore::kKindMenu, 0, 0).text
+            << Schema::indexName(QStringLiteral("IMOVEL"), {QStringLiteral("de_Logradouro"), QStringLiteral("cd_Imovel")})
+            << true;
+        QTest::newRow("property screen, the row shown")
+            << ImovelStore::propertyRow(7).text.replace(QLatin1Char('?'), QLatin1Char('7')) << QStringLiteral("imovel")
+            << false;
+        QTest::newRow("client screen, its codes")
+            << ClienteStore::clientSetSql(ClienteStore::All, 0, 0, QStringLiteral("cd_Cliente")).text
+            << QStringLiteral("ix_cliente_nm_cliente_cd_cliente") << true;
+        QTest::newRow("client lookup, names in folded order")
+            << ClienteStore::lookupSql(ClienteStore::All, true).text
+            << Schema::indexName(QStringLiteral("CLIENTE"), {QStringLiteral("nm_ClienteBusca"), QStringLiteral("nm_Cliente"),
+                                                            QStringLiteral("cd_Cliente")})
+            << true;
+        QTest::newRow("client screen, the row shown")
+            << QStringLiteral("SELECT * FROM CLIENTE WHERE cd_Cliente = 7") << QStringLiteral("cliente") << false;
+        QTest::newRow("unpaid instalments by due day")
+            << QStringLiteral("SELECT cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto FROM ALUGUEL"
+                              " WHERE dt_DataPgtoRealInq IS NULL AND dt_Vencimento < '2026-01-01'"
+                              " ORDER BY dt_Vencimento, cd_Imovel, sq_Locacao, sq_Pagto")
+            << QStringLiteral("ix_aluguel_em_aberto") << true;
+        QTest::newRow("payments not passed on, newest first")
+            << QStringLiteral("SELECT cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto FROM ALUGUEL"
+                              " WHERE dt_DataPgtoRealProp IS NULL AND dt_DataPgtoRealInq IS NOT NULL"
+                              " ORDER BY dt_DataPgtoRealInq DESC, cd_Imovel, sq_Locacao, sq_Pagto")
+            << QStringLiteral("ix_aluguel_nao_repassado") << true;
+        QTest::newRow("payments of a period")
+            << QStringLiteral("SELECT cd_Imovel, sq_Locacao, sq_Pagto FROM ALUGUEL"
+                              " WHERE dt_DataPgtoRealInq >= '2025-01-01' AND dt_DataPgtoRealInq <= '2025-01-31'"
+                              " ORDER BY dt_DataPgtoRealInq, cd_Imovel, sq_Locacao, sq_Pagto")
+            << Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
+                                                            QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")})
+            << true;
+        QTest::newRow("running leases, newest first")
+            << QStringLiteral("SELECT cd_Imovel, sq_Locacao FROM LOCACAO WHERE dt_Desocup IS NULL"
+                              " ORDER BY dt_Locacao DESC, cd_Imovel, sq_Locacao")
+            << QStringLiteral("ix_locacao_em_curso") << true;
+    }
+
+    void screensAndListsReadTheirIndexes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, index);
+        QFETCH(bool, alone);
+        test::TempDb t;
+        QVERIFY(t.ok);
+        QString plan;
+        if (t.db.isPostgres()) {
+            // An empty table is read whole and sorted whatever the indexes:
+            // ask whether an index gives the rows in their order.
+            for (const char* off : {"SET enable_seqscan = off", "SET enable_bitmapscan = off", "SET enable_sort = off"})
+                QVERIFY(t.db.exec(Sql(off)));
+            const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN ") + statement));
+            for (int r = 0; r < rs.recordCount(); ++r)
+                plan += rs.valueAt(r, 0).toString() + QLatin1Char('\n');
+            // A table's key is its primary key index.
+            const QString used = index.startsWith(QLatin1String("ix_")) ? index : index + QStringLiteral("_pkey");
+            QVERIFY2(plan.contains((alone ? QStringLiteral("Index Only Scan using ") : QStringLiteral("Index Scan using "))
+                                   + used + QLatin1Char(' ')),
+                     qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("Sort")), qPrintable(plan));
+        } else {
+            const RecordSet rs = t.db.query(Sql(QStringLiteral("EXPLAIN QUERY PLAN ") + statement));
+            for (int r = 0; r < rs.recordCount(); ++r)
+                plan += rs.valueAt(r, 3).toString() + QLatin1Char('\n');
+            const QString used = index.startsWith(QLatin1String("ix_"))
+                                   ? (alone ? QStringLiteral("COVERING INDEX ") : QStringLiteral("USING INDEX ")) + index
+                                   : QStringLiteral("USING INTEGER PRIMARY KEY");
+            QVERIFY2(plan.contains(used), qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        }
     }
 
     void newerDatabaseIsRefusedUntouched()

@@ -155,6 +155,129 @@ private slots:
         QVERIFY(!ro.update());
     }
 
+    // A keyed set holds only the ordered keys: it moves like a set that holds
+    // the rows, reads the same values, writes through the key, and reads a
+    // row when it gets there (a change made after the opening is seen).
+    void keyedSetBrowsesAndWritesLikeTheRows()
+    {
+        test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
+        const QStringList names = {"Bia", "Ana", "Caio", "Ana", "Davi"};
+        for (int i = 0; i < names.size(); ++i)
+            addClient(t, i + 1, names[i], i % 2 ? QVariant(QDate(1970 + i, 1 + i, 10 + i)) : QVariant());
+        const Sql keys("SELECT cd_Cliente FROM CLIENTE ORDER BY nm_Cliente, cd_Cliente");
+        const RecordSet rows = t.db.openTable("CLIENTE", Sql("SELECT * FROM CLIENTE ORDER BY nm_Cliente, cd_Cliente"));
+        RecordSet rs = t.db.openKeyed("CLIENTE", keys);
+        QVERIFY2(rs.isValid(), qPrintable(rs.error()));
+        QVERIFY(rs.isKeyed() && rs.isUpdatable());
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.fieldNames(), rows.fieldNames());
+        // Every value of every row, read back to front, as the rows hold it.
+        for (int r = rows.recordCount() - 1; r >= 0; --r)
+            for (int c = 0; c < rows.fieldCount(); ++c)
+                QCOMPARE(rs.valueAt(r, c), rows.valueAt(r, c));
+        QStringList order;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            order << rs.text("cd_Cliente");
+        QCOMPARE(order, QStringList({"2", "4", "1", "3", "5"}));
+        QVERIFY(rs.eof());
+        rs.moveLast();
+        QCOMPARE(rs.intValue("cd_Cliente"), 5);
+        rs.movePrevious();
+        QCOMPARE(rs.intValue("cd_Cliente"), 3);
+        QVERIFY(rs.isNull("dt_Nascimento"));
+        QVERIFY(rs.findFirst("cd_Cliente", 4));
+        QCOMPARE(rs.date("dt_Nascimento"), QDate(1973, 4, 13));
+        QVERIFY(rs.findFirst("cd_Cliente", 1));
+        QCOMPARE(rs.absolutePosition(), 2);
+        QVERIFY(!rs.findFirst("cd_Cliente", 77));
+        QCOMPARE(rs.absolutePosition(), 2);
+        QVERIFY(rs.findFirst("nm_Cliente", QStringLiteral("Caio")));
+        QCOMPARE(rs.intValue("cd_Cliente"), 3);
+        QVERIFY(!rs.sort("cd_Cliente desc"));
+
+        // Another workstation's change is seen once the set gets to the row.
+        QVERIFY(t.db.exec(Sql("UPDATE CLIENTE SET nm_Cliente = 'Bia Nova' WHERE cd_Cliente = 1")));
+        rs.moveFirst();
+        QVERIFY(rs.findFirst("cd_Cliente", 1));
+        QCOMPARE(rs.text("nm_Cliente"), QStringLiteral("Bia Nova"));
+
+        // Written through the key, and read back as stored.
+        rs.edit();
+        rs.setValue("nm_Cliente", QStringLiteral("Bia D'Ávila"));
+        rs.setValue("dt_Nascimento", QDate(1990, 12, 31));
+        QVERIFY2(rs.update(), qPrintable(rs.error()));
+        QCOMPARE(rs.text("nm_Cliente"), QStringLiteral("Bia D'Ávila"));
+        QCOMPARE(rs.date("dt_Nascimento"), QDate(1990, 12, 31));
+        QCOMPARE(t.count("CLIENTE", Sql("nm_Cliente = ?", {QStringLiteral("Bia D'Ávila")})), 1);
+        QCOMPARE(t.count("CLIENTE", Sql("nm_Cliente = 'Ana'")), 2);
+
+        // A new row goes to the end, current.
+        rs.addNew();
+        rs.setValue("cd_Cliente", 9);
+        rs.setValue("nm_Cliente", QStringLiteral("Abel"));
+        QVERIFY2(rs.update(), qPrintable(rs.error()));
+        QCOMPARE(rs.recordCount(), 6);
+        QCOMPARE(rs.absolutePosition(), 5);
+        QCOMPARE(rs.text("nm_Cliente"), QStringLiteral("Abel"));
+        rs.moveFirst();
+        QCOMPARE(rs.intValue("cd_Cliente"), 2);
+        rs.moveLast();
+        QCOMPARE(rs.intValue("cd_Cliente"), 9);
+
+        // Deleted through the key; the next row becomes current.
+        QVERIFY(rs.findFirst("cd_Cliente", 4));
+        QVERIFY(rs.deleteCurrent());
+        QCOMPARE(rs.recordCount(), 5);
+        QCOMPARE(rs.intValue("cd_Cliente"), 1);
+        QCOMPARE(t.count("CLIENTE", Sql("cd_Cliente = 4")), 0);
+        QCOMPARE(t.count("CLIENTE"), 5);
+
+        // A row removed by another workstation keeps its key and is not
+        // reported as stored.
+        QVERIFY(t.db.exec(Sql("DELETE FROM CLIENTE WHERE cd_Cliente = 3")));
+        QVERIFY(rs.findFirst("cd_Cliente", 3));
+        QCOMPARE(rs.intValue("cd_Cliente"), 3);
+        QVERIFY(rs.value("nm_Cliente").isNull());
+        rs.edit();
+        rs.setValue("nm_Cliente", QStringLiteral("Fantasma"));
+        QVERIFY(!rs.update());
+        rs.cancelUpdate();
+        QCOMPARE(t.count("CLIENTE", Sql("nm_Cliente = ?", {QStringLiteral("Fantasma")})), 0);
+
+        // An empty set still knows its fields; a table without a one-column
+        // key is refused.
+        RecordSet empty = t.db.openKeyed("CLIENTE", Sql("SELECT cd_Cliente FROM CLIENTE WHERE cd_Cliente < 0"));
+        QVERIFY(empty.isValid());
+        QVERIFY(empty.isEmpty() && empty.bof() && empty.eof());
+        QCOMPARE(empty.fieldNames(), rows.fieldNames());
+        QVERIFY(!t.db.openKeyed("ALUGUEL", Sql("SELECT cd_Imovel FROM ALUGUEL")).isValid());
+    }
+
+    // Opening a file sets the engine's cache, and memory-mapped reads on a
+    // disk of this machine; a shared folder gets no memory map.
+    void engineSettingsOnOpening()
+    {
+        test::TempDb t;
+        if (t.unavailable)
+            QSKIP("PostgreSQL not configured");
+        QVERIFY(t.ok);
+        Database other;
+        QVERIFY(other.open(t.path).ok());
+        if (other.isPostgres()) {
+            QCOMPARE(other.scalar(Sql("SHOW jit")).toString(), QStringLiteral("off"));
+            QCOMPARE(other.scalar(Sql("SHOW work_mem")).toString(), QStringLiteral("16MB"));
+            return;
+        }
+        QCOMPARE(other.scalar(Sql("PRAGMA cache_size")).toInt(), -65536);
+        QCOMPARE(other.scalar(Sql("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("delete"));
+        QCOMPARE(Database::onLocalDisk(t.path), true);
+        QVERIFY(other.scalar(Sql("PRAGMA mmap_size")).toLongLong() > 0);
+        QVERIFY(!Database::onLocalDisk(QStringLiteral("//servidor/pasta/DorvelNew.mdb")));
+        QVERIFY(!Database::onLocalDisk(QStringLiteral("\\\\servidor\\pasta\\DorvelNew.mdb")));
+    }
+
     void tableWithoutKeyChangesOneRowOnly()
     {
         test::TempDb t;

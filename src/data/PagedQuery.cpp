@@ -1,0 +1,126 @@
+#include "data/PagedQuery.h"
+
+#include "data/Database.h"
+
+#include <algorithm>
+
+namespace zorva {
+
+namespace {
+
+// Reads ahead stop doubling here: a few thousand rows a statement.
+constexpr int kMaxChunk = 12800;
+
+} // namespace
+
+void PagedQuery::sortBy(const OrderTerm& term)
+{
+    QVector<OrderTerm> next{term};
+    for (const OrderTerm& t : std::as_const(m_order))
+        if (t.expr.compare(term.expr, Qt::CaseInsensitive) != 0)
+            next << t;
+    m_order = next;
+}
+
+QString PagedQuery::orderBy(bool postgres) const
+{
+    QStringList parts;
+    for (const OrderTerm& t : m_order) {
+        QString e = t.expr;
+        if (t.folded)
+            e = postgres ? QStringLiteral("LOWER(%1)").arg(e) : e + QStringLiteral(" COLLATE NOCASE");
+        if (t.desc)
+            e += QStringLiteral(" DESC");
+        // PostgreSQL puts nulls last ascending; the lists always showed them first.
+        if (postgres && t.nullable)
+            e += t.desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        parts << e;
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+Sql PagedQuery::statement(bool postgres) const
+{
+    Sql s = m_select;
+    s.text += orderBy(postgres);
+    return s;
+}
+
+Sql PagedQuery::page(bool postgres, int offset, int limit) const
+{
+    Sql s = statement(postgres);
+    s.add(QStringLiteral(" LIMIT ? OFFSET ?"), {std::max(limit, 0), std::max(offset, 0)});
+    return s;
+}
+
+Sql PagedQuery::countStatement() const
+{
+    return Sql(QStringLiteral("SELECT COUNT(*) FROM (") + m_select.text + QStringLiteral(") AS PAGED_ROWS"),
+               m_select.binds);
+}
+
+PagedRows::PagedRows(Database* db, PagedQuery query, Format format, Sql count)
+    : m_db(db), m_query(std::move(query)), m_format(std::move(format)), m_count(std::move(count))
+{
+    if (m_count.isEmpty())
+        m_count = m_query.countStatement();
+}
+
+int PagedRows::count()
+{
+    if (m_rows != -2)
+        return m_rows;
+    if (!m_db) {
+        m_rows = -1;
+        return m_rows;
+    }
+    bool ok = false;
+    const QVariant v = m_db->scalar(m_count, &ok);
+    ++m_statements;
+    if (!ok) {
+        m_error = m_db->lastError();
+        m_rows = -1;
+        return m_rows;
+    }
+    m_rows = v.toInt();
+    return m_rows;
+}
+
+bool PagedRows::fetch(int first, int n, std::vector<QStringList>& out)
+{
+    out.clear();
+    if (!m_db || n <= 0 || first < 0)
+        return n <= 0;
+    const int aheadEnd = m_aheadFirst + int(m_ahead.size());
+    if (first < m_aheadFirst || first + n > aheadEnd) {
+        // Reading on from where the last read stopped: read further ahead,
+        // twice as far each time; anywhere else: just the rows asked for.
+        const bool onward = first == aheadEnd && aheadEnd > 0;
+        m_nextChunk = onward ? std::min(std::max(m_nextChunk * 2, n), kMaxChunk) : n;
+        const int want = std::max(n, m_nextChunk);
+        RecordSet rs = m_db->query(m_query.page(m_db->isPostgres(), first, want));
+        ++m_statements;
+        if (!rs.isValid()) {
+            m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
+            m_ahead.clear();
+            m_aheadFirst = 0;
+            return false;
+        }
+        m_ahead.clear();
+        m_ahead.reserve(size_t(rs.recordCount()));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            m_ahead.push_back(m_format(rs));
+        m_aheadFirst = first;
+    }
+    const int from = first - m_aheadFirst;
+    const int to = std::min(from + n, int(m_ahead.size()));
+    for (int i = from; i < to; ++i)
+        out.push_back(std::move(m_ahead[size_t(i)]));
+    // What was handed over is the grid's now; keep only what lies ahead.
+    const int used = std::max(to, 0);
+    m_ahead.erase(m_ahead.begin(), m_ahead.begin() + used);
+    m_aheadFirst += used;
+    return int(out.size()) == n;
+}
+
+} // namespace zorva
