@@ -10,7 +10,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           libsodium-dev libsqlite3-dev libpq-dev libgl-dev fonts-liberation
           libqt6svg6 qt6-translations-l10n
           sqlite3 openssl xvfb cups printer-driver-cups-pdf
-          libqrencode-dev zbar-tools poppler-utils)
+          libqrencode-dev zbar-tools poppler-utils
+          qt6-charts-dev libxlsxwriter-dev python3-openpyxl)
 
 install_missing() {
   local missing=()

@@ -169,6 +169,10 @@ void MainWindow::buildMenus()
     cons->addSeparator();
     addEntry(cons, QStringLiteral("mnuConsLocados"), QStringLiteral("Imóveis &locados"),
              QKeySequence(Qt::CTRL | Qt::Key_F8), QStringLiteral("frmConsImovLoc"), lookup(2), true);
+    // The panel of the month only reads: every user may open it.
+    cons->addSeparator();
+    addEntry(cons, QStringLiteral("mnuConsPainel"), QStringLiteral("&Painel do mês"), QKeySequence(),
+             QStringLiteral("frmPainel"), nullptr, true);
 
     QMenu* rec = menuBar()->addMenu(QStringLiteral("&Recibos"));
     rec->setObjectName(QStringLiteral("mnuRecibos"));
