@@ -87,6 +87,7 @@ PROBE_SCREEN(frmContrVenc)
 PROBE_SCREEN(frmAtraso)
 PROBE_SCREEN(frmPgtoPeriodo)
 PROBE_SCREEN(frmPgtoNaoRepas)
+PROBE_SCREEN(frmPainel)
 
 // A screen that refuses to close until told otherwise (a question answered No).
 class frmRecusa : public Probe {
@@ -279,6 +280,8 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  Imóveis p/ &Venda Ctrl+F9 [mnuConsVenda]"),
         QStringLiteral("  ---"),
         QStringLiteral("  Imóveis &locados Ctrl+F8 [mnuConsLocados]"),
+        QStringLiteral("  ---"),
+        QStringLiteral("  &Painel do mês [mnuConsPainel]"),
         QStringLiteral("&Recibos [mnuRecibos]"),
         QStringLiteral("  &Aluguel  F11 [mnuRecAluguel]"),
         QStringLiteral("  &Imposto de Renda F12 [mnuRecImpostoRenda]"),
@@ -418,6 +421,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Imóveis p/ Temporada") << "mnuConsTemporada" << "frmConsTemp" << "codes sql hourglass";
     QTest::newRow("Imóveis p/ Venda") << "mnuConsVenda" << "frmConsImovel" << "venda";
     QTest::newRow("Imóveis locados") << "mnuConsLocados" << "frmConsImovLoc" << "tp=2 codes hourglass";
+    QTest::newRow("Painel do mês") << "mnuConsPainel" << "frmPainel" << "hourglass";
     QTest::newRow("Recibos Aluguel") << "mnuRecAluguel" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Imposto de Renda") << "mnuRecImpostoRenda" << "frmImpRenda" << "hourglass";
     QTest::newRow("Avisos de cobrança") << "mnuRecAvisos" << "frmAvisos" << "hourglass";
