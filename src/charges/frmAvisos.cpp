@@ -5,6 +5,7 @@
 #include "common/Context.h"
 #include "common/Formats.h"
 #include "common/GridWidget.h"
+#include "common/ListExportUi.h"
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "shell/Inputs.h"
@@ -43,6 +44,7 @@ frmAvisos::frmAvisos(QWidget* parent) : Screen(parent), ui(new Ui::frmAvisos)
     connect(ui->cmdMarcaTodos, &QPushButton::clicked, this, [this]() { markAll(true); });
     connect(ui->cmdDesmarca, &QPushButton::clicked, this, [this]() { markAll(false); });
     connect(ui->cmdImprime, &QPushButton::clicked, this, [this]() { print(false); });
+    addExportButton(ui->cmdImprime, ui->grdAvisos, QStringLiteral("Avisos de cobrança"));
     connect(ui->cmdPdf, &QPushButton::clicked, this, [this]() { print(true); });
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 

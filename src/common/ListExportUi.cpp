@@ -3,6 +3,7 @@
 #include "common/GridWidget.h"
 #include "common/Seams.h"
 #include "shell/Inputs.h"
+#include "shell/Screen.h"
 #include "shell/Shell.h"
 
 #include <QAbstractItemModel>
@@ -65,6 +66,18 @@ QPushButton* placeButton(QWidget* after)
     QWidget::setTabOrder(after, b);
     Inputs::hint(b, QStringLiteral("Grava esta lista numa planilha (Excel ou CSV)"));
     return b;
+}
+
+// The title given, or else the caption the screen shows when the button is
+// pressed (screens whose caption follows what they list).
+QString titleFor(const QString& title, QWidget* inside)
+{
+    if (!title.isEmpty())
+        return title;
+    for (QWidget* w = inside; w; w = w->parentWidget())
+        if (qobject_cast<Screen*>(w))
+            return w->windowTitle();
+    return inside ? inside->window()->windowTitle() : QString();
 }
 
 QString fileNameFor(const QString& title)
@@ -153,7 +166,8 @@ QPushButton* addExportButton(QWidget* after, GridWidget* grid, const QString& ti
                              const QHash<int, ListExport::Kind>& kinds)
 {
     QPushButton* b = placeButton(after);
-    QObject::connect(b, &QPushButton::clicked, grid, [grid, title, kinds]() { exportSheet(gridSheet(grid, title, kinds)); });
+    QObject::connect(b, &QPushButton::clicked, grid,
+                     [grid, title, kinds]() { exportSheet(gridSheet(grid, titleFor(title, grid), kinds)); });
     return b;
 }
 
@@ -161,10 +175,10 @@ QPushButton* addExportButton(QWidget* after, QAbstractItemModel* model, const QS
                              const QList<ModelColumn>& columns)
 {
     QPushButton* b = placeButton(after);
-    QObject::connect(b, &QPushButton::clicked, model, [model, title, columns]() {
+    QObject::connect(b, &QPushButton::clicked, model, [b, model, title, columns]() {
         const ModelSource source(model, columns);
         ListExport::Sheet s;
-        s.title = title;
+        s.title = titleFor(title, b);
         s.source = &source;
         s.firstRow = 1;
         s.sourceColumns = int(columns.size());

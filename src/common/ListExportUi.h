@@ -8,7 +8,8 @@
 //
 // A grid's visible columns are exported with their titles, in the rows and
 // order the grid shows; columns the grid aligns to the right are amounts.
-// `kinds` overrides the kind of a grid column (by grid column number).
+// `kinds` overrides the kind of a grid column (by grid column number). An
+// empty title takes the screen's caption when the button is pressed.
 #include "common/ListExport.h"
 
 #include <QHash>

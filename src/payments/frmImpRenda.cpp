@@ -5,6 +5,7 @@
 #include "clients/ClientListModel.h"
 #include "common/Context.h"
 #include "common/GridWidget.h"
+#include "common/ListExportUi.h"
 #include "common/Seams.h"
 #include "reports/ReportScreens.h"
 #include "shell/Inputs.h"
@@ -55,6 +56,7 @@ frmImpRenda::frmImpRenda(QWidget* parent) : Screen(parent), ui(new Ui::frmImpRen
     connect(ui->Command3D1, &QPushButton::clicked, this, [this]() { mark(true, true); });
     connect(ui->Command3D2, &QPushButton::clicked, this, [this]() { mark(true, false); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmImpRenda::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Imposto de renda"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     clearGrid();
