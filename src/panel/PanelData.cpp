@@ -255,8 +255,7 @@ ReceivedVsDue loadReceivedVsDue(Database& db, const QDate& today)
 
 QStringList ageBandLabels()
 {
-    return {QStringLiteral("0 a 30 dias"), QStringLiteral("31 a 60 dias"), QStringLiteral("61 a 90 dias"),
-            QStringLiteral("mais de 90 dias")};
+    return {QStringLiteral("até 30"), QStringLiteral("31 a 60"), QStringLiteral("61 a 90"), QStringLiteral("+ de 90")};
 }
 
 Sql arrearsByAgeSql(const QDate& today)

@@ -44,12 +44,18 @@ QString monthTitle(const QDate& d)
     return QString::fromUtf8(names[d.month() - 1]) + QStringLiteral(" de ") + QString::number(d.year());
 }
 
-QStringList monthLabels(const QVector<QDate>& months)
+// The month axis: three letters a month, the period in the axis title, so
+// that twelve labels fit under a chart of half the panel.
+QBarCategoryAxis* monthAxis(const QVector<QDate>& months)
 {
+    auto* axis = new QBarCategoryAxis;
     QStringList l;
     for (const QDate& m : months)
-        l << Panel::monthLabel(m);
-    return l;
+        l << Panel::monthLabel(m).left(3);
+    axis->append(l);
+    if (!months.isEmpty())
+        axis->setTitleText(Panel::monthLabel(months.first()) + QStringLiteral(" a ") + Panel::monthLabel(months.last()));
+    return axis;
 }
 
 // A value axis in reais: labels with the thousands dot and no decimals.
@@ -163,7 +169,7 @@ void frmPainel::buildTiles(QGridLayout* grid)
         t.button = new QPushButton(this);
         t.button->setObjectName(d.key);
         t.button->setAutoDefault(false);
-        t.button->setMinimumSize(200, 96);
+        t.button->setMinimumSize(250, 90);
         t.button->setAccessibleName(d.caption);
         auto* lay = new QVBoxLayout(t.button);
         lay->setContentsMargins(8, 4, 8, 4);
@@ -198,7 +204,7 @@ frmPainel::ChartBlock frmPainel::makeChart(const QString& key, const QString& ti
     b.stack->setObjectName(key);
     b.view = new QChartView(newChart(title), b.stack);
     b.view->setRenderHint(QPainter::Antialiasing);
-    b.view->setMinimumSize(420, 240);
+    b.view->setMinimumSize(520, 250);
     b.error = new QLabel(b.stack);
     b.error->setObjectName(key + QStringLiteral("_erro"));
     b.error->setWordWrap(true);
@@ -310,8 +316,7 @@ void frmPainel::fillReceived(const QDate& day)
     series->append(due);
     series->append(received);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(monthLabels(r.months));
+    QBarCategoryAxis* x = monthAxis(r.months);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis* y = moneyAxis(max);
@@ -337,17 +342,19 @@ void frmPainel::fillArrears(const QDate& day)
     for (int i = 0; i < Panel::ArrearsByAge::kBands; ++i) {
         *set << r.amount[i].toDouble();
         max = std::max(max, r.amount[i].toDouble());
-        labels << QStringLiteral("%1\n(%2)").arg(bands[i]).arg(r.count[i]);
+        labels << QStringLiteral("%1 (%2)").arg(bands[i]).arg(r.count[i]);
     }
     set->setColor(QColor(0xc0, 0x39, 0x2b));
+    set->setLabelColor(Qt::black);
     auto* series = new QBarSeries;
     series->append(set);
     series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    series->setLabelsPrecision(9);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsPrecision(12);
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
+    x->setTitleText(QStringLiteral("dias de atraso (parcelas)"));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis* y = moneyAxis(max);
@@ -374,14 +381,10 @@ void frmPainel::fillOccupancy(const QDate& day)
         line->append(i, r.percent(i));
         dots->append(i, r.percent(i));
     }
-    line->setPointLabelsVisible(true);
-    line->setPointLabelsFormat(QStringLiteral("@yPoint%"));
-    line->setPointLabelsClipping(false);
     chart->addSeries(line);
     chart->addSeries(dots);
     chart->legend()->markers(dots).first()->setVisible(false);
-    auto* x = new QBarCategoryAxis;
-    x->append(monthLabels(r.months));
+    QBarCategoryAxis* x = monthAxis(r.months);
     chart->addAxis(x, Qt::AlignBottom);
     line->attachAxis(x);
     dots->attachAxis(x);
@@ -417,8 +420,7 @@ void frmPainel::fillCommission(const QDate& day)
     series->append(rents);
     series->append(sales);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(monthLabels(r.months));
+    QBarCategoryAxis* x = monthAxis(r.months);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     QValueAxis* y = moneyAxis(max);
