@@ -16,6 +16,7 @@
 #include "reports/ListGrid.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <memory>
 
@@ -125,7 +126,10 @@ ZORVA_BENCH("panel fill")
         // The screen as the menu opens it, every block filled.
         zorva::ctx().gBase = &panelRegister(ctx);
         frmPainel p;
+        QEventLoop loop;
+        QObject::connect(&p, &frmPainel::filled, &loop, &QEventLoop::quit);
         p.refresh();
+        loop.exec();
         for (const Panel::CounterDef& d : Panel::counters())
             ctx.check(!p.figure(d.key).isEmpty() && p.figure(d.key) != QStringLiteral("—"), p.detail(d.key));
         for (const char* c : {"chtRecebido", "chtAtraso", "chtOcupacao", "chtComissao"})

@@ -384,3 +384,32 @@ bool setOpenAtLogin(Database& db, int cdUsuario, bool on, QString* error)
 }
 
 } // namespace zorva::Panel
+
+namespace zorva::Panel {
+
+Figures loadAll(Database& db, const QDate& today)
+{
+    Figures f;
+    for (const CounterDef& d : counters())
+        f.counters << loadCounter(db, d, today);
+    f.receivedVsDue = loadReceivedVsDue(db, today);
+    f.arrearsByAge = loadArrearsByAge(db, today);
+    f.occupancy = loadOccupancy(db, today);
+    f.commission = loadCommission(db, today);
+    return f;
+}
+
+Figures failedAll(const QString& error)
+{
+    Figures f;
+    const QString why = kMsgFalha + error;
+    for (int i = 0; i < counters().size(); ++i) {
+        CounterResult r;
+        r.error = why;
+        f.counters << r;
+    }
+    f.receivedVsDue.error = f.arrearsByAge.error = f.occupancy.error = f.commission.error = why;
+    return f;
+}
+
+} // namespace zorva::Panel

@@ -120,3 +120,19 @@ bool openAtLogin(Database& db, int cdUsuario);
 bool setOpenAtLogin(Database& db, int cdUsuario, bool on, QString* error);
 
 } // namespace zorva::Panel
+
+namespace zorva::Panel {
+
+// Every block at once, as the panel reads them on a connection of its own.
+struct Figures {
+    QVector<CounterResult> counters; // in the order of counters()
+    ReceivedVsDue receivedVsDue;
+    ArrearsByAge arrearsByAge;
+    Occupancy occupancy;
+    Commission commission;
+};
+Figures loadAll(Database& db, const QDate& today);
+// Every block failed for one reason (the database could not be opened).
+Figures failedAll(const QString& error);
+
+} // namespace zorva::Panel

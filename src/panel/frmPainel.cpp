@@ -27,7 +27,9 @@
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
+#include <memory>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -157,7 +159,16 @@ frmPainel::frmPainel(QWidget* parent) : Screen(parent)
     qApp->installEventFilter(this);
 }
 
-frmPainel::~frmPainel() { qApp->removeEventFilter(this); }
+frmPainel::~frmPainel()
+{
+    qApp->removeEventFilter(this);
+    // A reading under way ends before its connection and results go.
+    if (m_worker) {
+        disconnect(m_worker, nullptr, this, nullptr);
+        m_worker->wait();
+        delete m_worker;
+    }
+}
 
 void frmPainel::buildTiles(QGridLayout* grid)
 {
@@ -263,25 +274,57 @@ void frmPainel::scheduleRefresh()
 void frmPainel::refresh()
 {
     m_pending = false;
+    Database* db = ctx().gBase;
+    if (!db)
+        return;
+    if (m_worker) {
+        // Read again once the reading under way is shown.
+        m_again = true;
+        return;
+    }
+    m_again = false;
     const QDate day = today();
     m_title->setText(QStringLiteral("Painel de ") + monthTitle(day));
-    ++m_refreshes;
-    if (!ctx().gBase)
-        return;
-    Shell::WaitCursor wait;
-    fillCounters(day);
-    fillReceived(day);
-    fillArrears(day);
-    fillOccupancy(day);
-    fillCommission(day);
+    m_atualizar->setEnabled(false);
+    // The statements run on a connection of their own in another thread, so
+    // that typing in the other screens goes on while a large register is read.
+    const QString path = db->path();
+    auto figures = std::make_shared<Panel::Figures>();
+    m_worker = QThread::create([path, day, figures]() {
+        Database own;
+        const OpenResult o = own.open(path);
+        *figures = o.ok() ? Panel::loadAll(own, day)
+                          : Panel::failedAll(o.detail.isEmpty() ? QString::number(o.errorNumber) : o.detail);
+    });
+    connect(m_worker, &QThread::finished, this, [this, figures]() {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        showFigures(*figures);
+        m_atualizar->setEnabled(true);
+        ++m_refreshes;
+        emit filled();
+        if (m_again)
+            refresh();
+    });
+    m_worker->start();
 }
 
-void frmPainel::fillCounters(const QDate& day)
+void frmPainel::showFigures(const Panel::Figures& f)
 {
-    Database& db = *ctx().gBase;
-    for (const Panel::CounterDef& d : Panel::counters()) {
+    fillCounters(f);
+    fillReceived(f.receivedVsDue);
+    fillArrears(f.arrearsByAge);
+    fillOccupancy(f.occupancy);
+    fillCommission(f.commission);
+}
+
+void frmPainel::fillCounters(const Panel::Figures& f)
+{
+    const QVector<Panel::CounterDef>& defs = Panel::counters();
+    for (int i = 0; i < defs.size() && i < f.counters.size(); ++i) {
+        const Panel::CounterDef& d = defs[i];
         Tile& t = m_tiles[d.key];
-        const Panel::CounterResult r = Panel::loadCounter(db, d, day);
+        const Panel::CounterResult& r = f.counters[i];
         if (r.ok) {
             t.figure->setText(r.value.figure);
             t.detail->setText(r.value.detail);
@@ -294,10 +337,9 @@ void frmPainel::fillCounters(const QDate& day)
     }
 }
 
-void frmPainel::fillReceived(const QDate& day)
+void frmPainel::fillReceived(const Panel::ReceivedVsDue& r)
 {
     ChartBlock& b = m_charts[QStringLiteral("chtRecebido")];
-    const Panel::ReceivedVsDue r = Panel::loadReceivedVsDue(*ctx().gBase, day);
     if (!r.ok)
         return showChartError(b, r.error);
     QChart* chart = b.view->chart();
@@ -325,10 +367,9 @@ void frmPainel::fillReceived(const QDate& day)
     b.stack->setCurrentWidget(b.view);
 }
 
-void frmPainel::fillArrears(const QDate& day)
+void frmPainel::fillArrears(const Panel::ArrearsByAge& r)
 {
     ChartBlock& b = m_charts[QStringLiteral("chtAtraso")];
-    const Panel::ArrearsByAge r = Panel::loadArrearsByAge(*ctx().gBase, day);
     if (!r.ok)
         return showChartError(b, r.error);
     QChart* chart = b.view->chart();
@@ -363,10 +404,9 @@ void frmPainel::fillArrears(const QDate& day)
     b.stack->setCurrentWidget(b.view);
 }
 
-void frmPainel::fillOccupancy(const QDate& day)
+void frmPainel::fillOccupancy(const Panel::Occupancy& r)
 {
     ChartBlock& b = m_charts[QStringLiteral("chtOcupacao")];
-    const Panel::Occupancy r = Panel::loadOccupancy(*ctx().gBase, day);
     if (!r.ok)
         return showChartError(b, r.error);
     QChart* chart = b.view->chart();
@@ -398,10 +438,9 @@ void frmPainel::fillOccupancy(const QDate& day)
     b.stack->setCurrentWidget(b.view);
 }
 
-void frmPainel::fillCommission(const QDate& day)
+void frmPainel::fillCommission(const Panel::Commission& r)
 {
     ChartBlock& b = m_charts[QStringLiteral("chtComissao")];
-    const Panel::Commission r = Panel::loadCommission(*ctx().gBase, day);
     if (!r.ok)
         return showChartError(b, r.error);
     QChart* chart = b.view->chart();

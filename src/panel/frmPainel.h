@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QThread;
 class QGridLayout;
 
 class QChartView;
@@ -25,8 +26,9 @@ public:
     explicit frmPainel(QWidget* parent = nullptr);
     ~frmPainel() override;
 
-    // Reads every block again.
+    // Reads every block again, in another thread; filled() when shown.
     void refresh();
+    bool reading() const { return m_worker != nullptr; }
     int refreshes() const { return m_refreshes; }
     // The tile of a counter (by its key), for tests and the screenshot.
     QPushButton* tile(const QString& key) const { return m_tiles.value(key).button; }
@@ -40,6 +42,9 @@ public:
     static const QStringList& refreshingScreens();
 
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+signals:
+    void filled();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -58,11 +63,12 @@ private:
     void buildTiles(QGridLayout* grid);
     ChartBlock makeChart(const QString& key, const QString& title);
     void showChartError(ChartBlock& b, const QString& error);
-    void fillCounters(const QDate& today);
-    void fillReceived(const QDate& today);
-    void fillArrears(const QDate& today);
-    void fillOccupancy(const QDate& today);
-    void fillCommission(const QDate& today);
+    void showFigures(const Panel::Figures& f);
+    void fillCounters(const Panel::Figures& f);
+    void fillReceived(const Panel::ReceivedVsDue& r);
+    void fillArrears(const Panel::ArrearsByAge& r);
+    void fillOccupancy(const Panel::Occupancy& r);
+    void fillCommission(const Panel::Commission& r);
     void openList(const QString& menuEntry);
     void scheduleRefresh();
 
@@ -74,6 +80,8 @@ private:
     int m_refreshes = 0;
     bool m_filledOnce = false;
     bool m_pending = false;
+    bool m_again = false;
+    QThread* m_worker = nullptr;
 };
 
 // Opens the panel after a login when the user chose so.

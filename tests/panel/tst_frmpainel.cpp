@@ -161,7 +161,12 @@ void TstFrmPainel::refreshButtonAndClosingPaymentScreen()
     QVERIFY(app.t.db.exec(Sql("UPDATE IMOVEL SET cd_SitImovel = ? WHERE cd_Imovel = 13", {true})));
     QCOMPARE(p->figure(QStringLiteral("cntLivres")), QStringLiteral("2"));
     QPushButton* atualizar = p->findChild<QPushButton*>(QStringLiteral("cmdAtualizar"));
+    const int first = p->refreshes();
     QTest::mouseClick(atualizar, Qt::LeftButton);
+    // Read in another thread: the button waits for it.
+    QVERIFY(!atualizar->isEnabled() || p->refreshes() > first);
+    QVERIFY(QTest::qWaitFor([&]() { return p->refreshes() > first; }, 5000));
+    QVERIFY(atualizar->isEnabled());
     QCOMPARE(p->figure(QStringLiteral("cntLivres")), QStringLiteral("3"));
 
     // A payment recorded in the payment screen shows when that screen closes.
