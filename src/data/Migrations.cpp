@@ -94,6 +94,8 @@ const QVector<Step>& steps()
                                {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
                  && createTable(db, QStringLiteral("FERIADO"), error);
          }},
+        {6, QStringLiteral("índices dos gráficos do painel do mês"),
+         [](Database& db, QString* error) { return createIndexes(db, QStringLiteral("ALUGUEL"), error); }},
     };
     return all;
 }

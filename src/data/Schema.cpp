@@ -138,7 +138,13 @@ QVector<TableDef> buildTables()
                    // first also finds each row's lease version in the index.
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"),
                      QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
-                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}}}};
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}},
+                   // The panel's month charts read the amounts of a year of
+                   // instalments from these alone, without the table's rows.
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"), QStringLiteral("vl_Adminprop")}},
+                   {{QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                     QStringLiteral("dt_Movto"), QStringLiteral("cd_Pagtoinq"), QStringLiteral("vl_aluguelInq"),
+                     QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")}}}};
     t << TableDef{QStringLiteral("RES_TEMPORADA"),
                   {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
                    T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),

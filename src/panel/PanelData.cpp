@@ -221,23 +221,28 @@ QString monthLabel(const QDate& monthStart)
 
 Sql receivedVsDueSql(const QDate& today)
 {
+    // Two aggregates in one statement, each read along its own date index:
+    // the first row holds what fell due in each month, the second what was
+    // received. A paid instalment was due what it was charged; an unpaid one
+    // its face value, whose rent is looked up only for it.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
-    Sql s("SELECT ");
-    for (int i = 0; i < m.size(); ++i) {
-        // A paid instalment was due what it was charged; an unpaid one its face value.
-        s.add(QStringLiteral("SUM(CASE WHEN B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"
-                             " THEN COALESCE(B.vl_aluguelInq, ") + kOwed + QStringLiteral(") ELSE 0 END), "),
-              {m[i], m[i].addMonths(1)});
-        s.add(QStringLiteral("SUM(CASE WHEN B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"
+    const QString owed = QStringLiteral(
+        "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE((SELECT M.vl_Locacao FROM MOV_LOCACAO M"
+        " WHERE M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto = B.dt_Movto), 0) END"
+        " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
+    Sql s("SELECT 1");
+    for (const QDate& start : m)
+        s.add(QStringLiteral(", SUM(CASE WHEN B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"
+                             " THEN COALESCE(B.vl_aluguelInq, ") + owed + QStringLiteral(") ELSE 0 END)"),
+              {start, start.addMonths(1)});
+    s.add(QStringLiteral(" FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {from, to});
+    s.add(QStringLiteral(" UNION ALL SELECT 2"));
+    for (const QDate& start : m)
+        s.add(QStringLiteral(", SUM(CASE WHEN B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"
                              " THEN COALESCE(B.vl_aluguelInq, 0) ELSE 0 END)"),
-              {m[i], m[i].addMonths(1)});
-        s.add(i + 1 < m.size() ? QStringLiteral(", ") : QString());
-    }
-    s.add(QStringLiteral(" FROM ALUGUEL B") + kVersion
-              + QStringLiteral(" WHERE (B.dt_Vencimento >= ? AND B.dt_Vencimento < ?)"
-                               " OR (B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?)"),
-          {from, to, from, to});
+              {start, start.addMonths(1)});
+    s.add(QStringLiteral(" FROM ALUGUEL B WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"), {from, to});
     return s;
 }
 
@@ -245,10 +250,15 @@ ReceivedVsDue loadReceivedVsDue(Database& db, const QDate& today)
 {
     ReceivedVsDue r;
     r.months = monthStarts(today);
+    r.due.fill(Money{}, r.months.size());
+    r.received.fill(Money{}, r.months.size());
     const RecordSet rs = run(db, receivedVsDueSql(today), r);
-    for (int i = 0; i < r.months.size(); ++i) {
-        r.due << (r.ok ? amount(rs, 2 * i) : Money{});
-        r.received << (r.ok ? amount(rs, 2 * i + 1) : Money{});
+    if (!r.ok)
+        return r;
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.due : r.received;
+        for (int i = 0; i < r.months.size(); ++i)
+            out[i] = Money::fromVariant(rs.valueAt(row, i + 1));
     }
     return r;
 }
