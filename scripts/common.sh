@@ -11,7 +11,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config ccache
           libqt6svg6 qt6-translations-l10n
           sqlite3 openssl xvfb cups printer-driver-cups-pdf
           libqrencode-dev zbar-tools poppler-utils
-          libcurl4-openssl-dev qtkeychain-qt6-dev python3-aiosmtpd)
+          libcurl4-openssl-dev qtkeychain-qt6-dev python3-aiosmtpd
+          qt6-charts-dev libxlsxwriter-dev python3-openpyxl)
 
 install_missing() {
   local missing=()

@@ -6,6 +6,7 @@
 #include "common/Context.h"
 #include "common/Formats.h"
 #include "common/GridWidget.h"
+#include "common/ListExportUi.h"
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "shell/Inputs.h"
@@ -44,6 +45,7 @@ frmAvisos::frmAvisos(QWidget* parent) : Screen(parent), ui(new Ui::frmAvisos)
     connect(ui->cmdMarcaTodos, &QPushButton::clicked, this, [this]() { markAll(true); });
     connect(ui->cmdDesmarca, &QPushButton::clicked, this, [this]() { markAll(false); });
     connect(ui->cmdImprime, &QPushButton::clicked, this, [this]() { print(false); });
+    addExportButton(ui->cmdImprime, ui->grdAvisos, QStringLiteral("Avisos de cobrança"));
     connect(ui->cmdPdf, &QPushButton::clicked, this, [this]() { print(true); });
     connect(ui->cmdEmail, &QPushButton::clicked, this, &frmAvisos::sendByEmail);
     Inputs::hint(ui->cmdEmail, QStringLiteral(" envia a cada inquilino os avisos marcados, em PDF "));

@@ -5,6 +5,7 @@
 #include "clients/ClientListModel.h"
 #include "clients/ClienteStore.h"
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/ListLayout.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -34,6 +35,8 @@ frmConsCliente::frmConsCliente(QWidget* parent) : Screen(parent), ui(new Ui::frm
     connect(ui->List1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { onCommand(); });
     connect(ui->cmdNovo, &QPushButton::clicked, this, &frmConsCliente::onNovo);
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsCliente::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, m_model, QString(),
+                    {{QStringLiteral("Nome")}, {QStringLiteral("Código"), Qt::UserRole, ListExport::Kind::Number}});
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     // The search box starts as one blank, selected, so that typing replaces it.

@@ -141,6 +141,8 @@ const QVector<Step>& steps()
              return addColumns(db, QStringLiteral("CLIENTE"), {QStringLiteral("de_Email")}, error)
                  && createTable(db, QStringLiteral("EMAIL_SAIDA"), error);
          }},
+        {10, QStringLiteral("índices dos gráficos do painel do mês"),
+         [](Database& db, QString* error) { return createIndexes(db, QStringLiteral("ALUGUEL"), error); }},
     };
     return all;
 }

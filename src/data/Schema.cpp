@@ -173,7 +173,13 @@ QVector<TableDef> buildTables()
                      QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto"),
                      QStringLiteral("dt_Movto")},
                     false, QStringLiteral("dt_DataPgtoRealProp IS NULL AND dt_DataPgtoRealInq IS NOT NULL"),
-                    QStringLiteral("ix_aluguel_nao_repassado"), 1}}};
+                    QStringLiteral("ix_aluguel_nao_repassado"), 1}},
+                   // The panel's month charts read the amounts of a year of
+                   // instalments from these alone, without the table's rows.
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"), QStringLiteral("vl_Adminprop")}},
+                   {{QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                     QStringLiteral("dt_Movto"), QStringLiteral("cd_Pagtoinq"), QStringLiteral("vl_aluguelInq"),
+                     QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")}}}};
     t << TableDef{QStringLiteral("RES_TEMPORADA"),
                   {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
                    T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),

@@ -3,6 +3,7 @@
 #include "ui_frmConsHistLoc.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -37,6 +38,7 @@ frmConsHistLoc::frmConsHistLoc(QWidget* parent) : Screen(parent), ui(new Ui::frm
     connect(ui->Command3D7, &QPushButton::clicked, this, [this]() { sortBy(QStringLiteral("desocup")); });
     connect(ui->Command3D3, &QPushButton::clicked, this, [this]() { sortBy(QStringLiteral("inquilino")); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsHistLoc::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Histórico de locações"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     load();
 }

@@ -3,6 +3,7 @@
 #include "ui_frmConsImovLoc.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -42,6 +43,7 @@ frmConsImovLoc::frmConsImovLoc(QWidget* parent) : Screen(parent), ui(new Ui::frm
     connect(ui->Command3D5, &QPushButton::clicked, this,
             [this]() { onSort(QStringLiteral("endereco"), LeasedListStore::addressColumn()); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsImovLoc::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Imóveis locados"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     load();

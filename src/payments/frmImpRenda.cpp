@@ -6,6 +6,7 @@
 #include "clients/ClientListModel.h"
 #include "common/Context.h"
 #include "common/GridWidget.h"
+#include "common/ListExportUi.h"
 #include "common/Seams.h"
 #include "reports/ReportScreens.h"
 #include "shell/Inputs.h"
@@ -59,6 +60,7 @@ frmImpRenda::frmImpRenda(QWidget* parent) : Screen(parent), ui(new Ui::frmImpRen
     connect(ui->cmdEmail, &QPushButton::clicked, this, &frmImpRenda::onEmail);
     Inputs::hint(ui->cmdEmail, QStringLiteral(" envia por e-mail o informe do ano a cada cliente selecionado "
                                               "(Ctrl+clique seleciona vários) "));
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Imposto de renda"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     clearGrid();

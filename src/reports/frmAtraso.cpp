@@ -4,6 +4,7 @@
 
 #include "common/Context.h"
 #include "common/Formats.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -33,6 +34,7 @@ frmAtraso::frmAtraso(QWidget* parent) : Screen(parent), ui(new Ui::frmAtraso)
     connect(ui->cmdSortInq, &QPushButton::clicked, this,
             [this]() { sortBy(QStringLiteral("inquilino"), AtrasoStore::kSortInquilino); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmAtraso::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Aluguéis em atraso"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     load();
 }

@@ -3,6 +3,7 @@
 #include "ui_frmContrVenc.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -31,6 +32,7 @@ frmContrVenc::frmContrVenc(QWidget* parent) : Screen(parent), ui(new Ui::frmCont
 
     connect(ui->Command3D2, &QPushButton::clicked, this, &frmContrVenc::onAcessa);
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmContrVenc::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Contratos a renovar"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     load();

@@ -3,6 +3,7 @@
 #include "ui_frmPgtoNaoRepas.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -36,6 +37,7 @@ frmPgtoNaoRepas::frmPgtoNaoRepas(QWidget* parent) : Screen(parent), ui(new Ui::f
     connect(ui->cmdSortProp, &QPushButton::clicked, this,
             [this]() { sortBy(QStringLiteral("proprietario"), PgtoNaoRepasStore::kSortProprietario); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmPgtoNaoRepas::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Pagamentos não repassados"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     load();
 }

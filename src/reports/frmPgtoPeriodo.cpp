@@ -4,6 +4,7 @@
 
 #include "common/Context.h"
 #include "common/Formats.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -29,6 +30,7 @@ frmPgtoPeriodo::frmPgtoPeriodo(QWidget* parent) : Screen(parent), ui(new Ui::frm
     for (QRadioButton* o : {ui->optAlug_0, ui->optAlug_1, ui->optAlug_2})
         connect(o, &QRadioButton::clicked, this, [this]() { consulta(); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmPgtoPeriodo::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Pagamentos recebidos"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
 
     Shell::WaitCursor wait;

@@ -4,6 +4,7 @@
 
 #include "common/Context.h"
 #include "common/Dates.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -28,6 +29,7 @@ frmVencLoc::frmVencLoc(QWidget* parent) : Screen(parent), ui(new Ui::frmVencLoc)
     connect(ui->Command3D1, &QPushButton::clicked, this, &frmVencLoc::onRecInq);
     connect(ui->grdImovel, &GridWidget::rowDoubleClicked, this, [this](int) { onRecInq(); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmVencLoc::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Aluguéis a receber"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     load();
 }

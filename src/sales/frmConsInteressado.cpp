@@ -3,6 +3,7 @@
 #include "ui_frmConsInteressado.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/ListLayout.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
@@ -41,6 +42,7 @@ frmConsInteressado::frmConsInteressado(QWidget* parent) : Screen(parent), ui(new
     connect(ui->Command3D4, &QPushButton::clicked, this, [this]() { sortBy(QStringLiteral("quartos")); });
     connect(ui->Command3D3, &QPushButton::clicked, this, [this]() { sortBy(QStringLiteral("valor")); });
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsInteressado::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Interessados em compra"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() {
         ScreenContext& c = ctx();
         c.gVenda = false;

@@ -3,6 +3,7 @@
 #include "ui_frmConsImovel.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/ListLayout.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
@@ -45,6 +46,8 @@ frmConsImovel::frmConsImovel(QWidget* parent) : Screen(parent), ui(new Ui::frmCo
     connect(ui->Command3D2, &QPushButton::clicked, this, &frmConsImovel::onAcessa);
     connect(ui->Command3D1, &QPushButton::clicked, this, &frmConsImovel::onGo);
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsImovel::onImprime);
+    // The list into a spreadsheet; the caption follows the list shown.
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QString());
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() {
         ctx().gVenda = false;
         ctx().gIntCompra = false;

@@ -3,6 +3,7 @@
 #include "ui_frmGradeConsulta.h"
 
 #include "common/Context.h"
+#include "common/ListExportUi.h"
 #include "common/ListLayout.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -45,6 +46,7 @@ frmGradeConsulta::frmGradeConsulta(QWidget* parent)
     connect(ui->Command3D2, &QPushButton::clicked, this, &frmGradeConsulta::onAcessa);
     connect(ui->Command3D1, &QPushButton::clicked, this, &frmGradeConsulta::onLocar);
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmGradeConsulta::onImprime);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Imóveis consultados"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     connect(ui->grdImovel, &GridWidget::rowDoubleClicked, this, [this](int) { onAcessa(); });
 

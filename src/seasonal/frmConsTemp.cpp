@@ -5,6 +5,7 @@
 #include "common/Context.h"
 #include "common/Dates.h"
 #include "common/Formats.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -101,6 +102,7 @@ frmConsTemp::frmConsTemp(QWidget* parent) : Screen(parent), ui(new Ui::frmConsTe
     connect(ui->cmdLocar, &QPushButton::clicked, this, [this]() { openReservation(QDate()); });
     connect(ui->Command3D2, &QPushButton::clicked, this, &frmConsTemp::onAcessa);
     connect(ui->cmdImprimeProprietario, &QPushButton::clicked, this, &frmConsTemp::showPrinting);
+    addExportButton(ui->cmdImprimeProprietario, ui->grdImovel, QStringLiteral("Imóveis de temporada"));
     connect(ui->optImprime_1, &QRadioButton::toggled, this, &frmConsTemp::onPeriodOption);
     connect(ui->Command6, &QPushButton::clicked, this, &frmConsTemp::onImprime);
     connect(ui->Command5, &QPushButton::clicked, this, &frmConsTemp::hidePrinting);

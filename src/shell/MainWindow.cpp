@@ -174,6 +174,10 @@ void MainWindow::buildMenus()
              QStringLiteral("frmReajustes"), nullptr, true);
     addEntry(cons, QStringLiteral("mnuConsIndices"), QStringLiteral("Í&ndices de reajuste"), QKeySequence(),
              QStringLiteral("frmIndices"), nullptr, false);
+    // The panel of the month only reads: every user may open it.
+    cons->addSeparator();
+    addEntry(cons, QStringLiteral("mnuConsPainel"), QStringLiteral("&Painel do mês"), QKeySequence(),
+             QStringLiteral("frmPainel"), nullptr, true);
 
     QMenu* rec = menuBar()->addMenu(QStringLiteral("&Recibos"));
     rec->setObjectName(QStringLiteral("mnuRecibos"));

@@ -6,6 +6,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "data/EditLock.h"
+#include "panel/frmPainel.h"
 #include "shell/Inputs.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -122,6 +123,7 @@ void frmSenha::tryLogin()
     m_user->passwordHash.clear();
     m_loggedIn = true;
     accept();
+    openPanelAtLogin();
 }
 
 } // namespace zorva

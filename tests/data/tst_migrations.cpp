@@ -105,7 +105,14 @@ QStringList worklistIndexes()
     return {Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"),
                                                          QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
                                                          QStringLiteral("dt_Movto")}),
-            Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")})};
+            Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}),
+            // The panel's month charts.
+            Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"),
+                                                         QStringLiteral("vl_Adminprop")}),
+            Schema::indexName(QStringLiteral("ALUGUEL"),
+                              {QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                               QStringLiteral("dt_Movto"), QStringLiteral("cd_Pagtoinq"), QStringLiteral("vl_aluguelInq"),
+                               QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")})};
 }
 
 // The screens' and lists' indexes of the sixth version, and the indexes

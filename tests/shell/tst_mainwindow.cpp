@@ -91,6 +91,7 @@ PROBE_SCREEN(frmContrVenc)
 PROBE_SCREEN(frmAtraso)
 PROBE_SCREEN(frmPgtoPeriodo)
 PROBE_SCREEN(frmPgtoNaoRepas)
+PROBE_SCREEN(frmPainel)
 
 // A screen that refuses to close until told otherwise (a question answered No).
 class frmRecusa : public Probe {
@@ -285,6 +286,8 @@ void TstMainWindow::exactMenuTree()
         QStringLiteral("  Imóveis &locados Ctrl+F8 [mnuConsLocados]"),
         QStringLiteral("  &Reajustes do mês [mnuConsReajustes]"),
         QStringLiteral("  Í&ndices de reajuste [mnuConsIndices]"),
+        QStringLiteral("  ---"),
+        QStringLiteral("  &Painel do mês [mnuConsPainel]"),
         QStringLiteral("&Recibos [mnuRecibos]"),
         QStringLiteral("  &Aluguel  F11 [mnuRecAluguel]"),
         QStringLiteral("  &Imposto de Renda F12 [mnuRecImpostoRenda]"),
@@ -429,6 +432,7 @@ void TstMainWindow::entrySetsContext_data()
     QTest::newRow("Imóveis locados") << "mnuConsLocados" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Reajustes do mês") << "mnuConsReajustes" << "frmReajustes" << "hourglass";
     QTest::newRow("Índices de reajuste") << "mnuConsIndices" << "frmIndices" << "";
+    QTest::newRow("Painel do mês") << "mnuConsPainel" << "frmPainel" << "hourglass";
     QTest::newRow("Recibos Aluguel") << "mnuRecAluguel" << "frmConsImovLoc" << "tp=2 codes hourglass";
     QTest::newRow("Imposto de Renda") << "mnuRecImpostoRenda" << "frmImpRenda" << "hourglass";
     QTest::newRow("Avisos de cobrança") << "mnuRecAvisos" << "frmAvisos" << "hourglass";
