@@ -57,7 +57,7 @@ void panelStatements(Database& db)
     QVector<Sql> all = {Panel::receivedVsDueSql(kToday), Panel::arrearsByAgeSql(kToday), Panel::occupancySql(kToday),
                         Panel::commissionSql(kToday)};
     for (const Panel::CounterDef& d : Panel::counters())
-        all << d.statement(kToday);
+        all << d.statement(db.isPostgres(), kToday);
     for (const Sql& s : all) {
         RecordSet rs = db.query(s);
         if (!rs.isValid())

@@ -6,6 +6,7 @@
 #include "adjustments/RentAdjustment.h"
 #include "common/Context.h"
 #include "common/GridWidget.h"
+#include "common/ListExportUi.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
 #include "shell/Inputs.h"
@@ -45,6 +46,7 @@ frmIndices::frmIndices(QWidget* parent) : Screen(parent), ui(new Ui::frmIndices)
     connect(ui->cmdGrava, &QPushButton::clicked, this, &frmIndices::onGrava);
     connect(ui->cmdExclui, &QPushButton::clicked, this, &frmIndices::onExclui);
     connect(ui->cmdImporta, &QPushButton::clicked, this, &frmIndices::onImporta);
+    addExportButton(ui->cmdImporta, ui->grdIndice, QStringLiteral("Índices de reajuste"));
     connect(ui->cmdPadrao, &QPushButton::clicked, this, &frmIndices::onPadrao);
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     if (Database* db = ctx().gBase) {

@@ -5,6 +5,7 @@
 #include "common/Context.h"
 #include "common/ContractWriter.h"
 #include "common/GridWidget.h"
+#include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "reports/ListGridUi.h"
@@ -48,6 +49,7 @@ frmReajustes::frmReajustes(QWidget* parent) : Screen(parent), ui(new Ui::frmReaj
     connect(ui->cmdReajustaTodos, &QPushButton::clicked, this, &frmReajustes::onReajustaTodos);
     connect(ui->cmdCarta, &QPushButton::clicked, this, &frmReajustes::onCarta);
     connect(ui->cmdImprime, &QPushButton::clicked, this, &frmReajustes::onImprime);
+    addExportButton(ui->cmdImprime, ui->grdReajuste, QStringLiteral("Reajustes do mês"));
     connect(ui->cmdSair, &QPushButton::clicked, this, [this]() { closeScreen(); });
     ui->txtMes->setText(PriceIndex::monthText(PriceIndex::monthOf(today())));
     onListar();

@@ -1,5 +1,6 @@
 #include "mail/frmEnviados.h"
 
+#include "common/ListExportUi.h"
 #include "ui_frmEnviados.h"
 
 #include "common/Context.h"
@@ -28,6 +29,7 @@ frmEnviados::frmEnviados(QWidget* parent) : Screen(parent), ui(new Ui::frmEnviad
     Inputs::hint(ui->cmdSair, QStringLiteral("Retorna à tela anterior"));
     connect(ui->chkPendentes, &QCheckBox::toggled, this, &frmEnviados::refresh);
     connect(ui->cmdAtualizar, &QPushButton::clicked, this, &frmEnviados::refresh);
+    addExportButton(ui->cmdAtualizar, ui->grdEnvios, QStringLiteral("E-mails enviados"));
     connect(ui->cmdReenviar, &QPushButton::clicked, this, &frmEnviados::resend);
     connect(ui->cmdEnviar, &QPushButton::clicked, this, [this]() {
         if (!MailSendUi::settingsOrTell())

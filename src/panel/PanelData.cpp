@@ -53,7 +53,7 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntAVencer"), QStringLiteral("Aluguéis a vencer em %1 dias").arg(kDueDays),
         QStringLiteral("mnuRelAReceber"),
-        [](const QDate& today) {
+        [](bool, const QDate& today) {
             return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(") FROM ALUGUEL B"
                        " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao")
                            + kVersion
@@ -72,7 +72,7 @@ QVector<CounterDef> buildCounters()
         }};
     c << CounterDef{
         QStringLiteral("cntAtraso"), QStringLiteral("Aluguéis em atraso"), QStringLiteral("mnuRelAtraso"),
-        [](const QDate& today) {
+        [](bool, const QDate& today) {
             // The rows of the arrears list: unpaid, past due, of the lease's
             // current version.
             return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral("), MIN(B.dt_Vencimento)"
@@ -98,7 +98,7 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntRecebidos"), QStringLiteral("Pagamentos recebidos no mês"),
         QStringLiteral("mnuRelPagtosRecebidos"),
-        [](const QDate& today) {
+        [](bool, const QDate& today) {
             const QDate first(today.year(), today.month(), 1);
             return Sql("SELECT COUNT(*), SUM(A.vl_aluguelInq) FROM ALUGUEL A"
                        " JOIN LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
@@ -116,7 +116,7 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntNaoRepassados"), QStringLiteral("Pagamentos não repassados"),
         QStringLiteral("mnuRelNaoRepassados"),
-        [](const QDate&) {
+        [](bool, const QDate&) {
             return Sql(QStringLiteral("SELECT COUNT(*), SUM(A.vl_aluguelInq) FROM ALUGUEL A"
                                       " JOIN LOCACAO E ON E.cd_Imovel = A.cd_Imovel AND E.sq_Locacao = A.sq_Locacao"
                                       " WHERE A.dt_DataPgtoRealProp IS NULL AND A.dt_DataPgtoRealInq IS NOT NULL AND ")
@@ -132,7 +132,7 @@ QVector<CounterDef> buildCounters()
         }};
     c << CounterDef{
         QStringLiteral("cntTerminando"), QStringLiteral("Contratos terminando"), QStringLiteral("mnuRelRenovar"),
-        [](const QDate& today) {
+        [](bool, const QDate& today) {
             return Sql(QStringLiteral("SELECT SUM(CASE WHEN B.dt_Termino <= ? THEN 1 ELSE 0 END), COUNT(*)"
                                       " FROM LOCACAO A"
                                       " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
@@ -149,9 +149,37 @@ QVector<CounterDef> buildCounters()
             return v;
         }};
     c << CounterDef{
+        QStringLiteral("cntReajustes"), QStringLiteral("Reajustes do mês"), QStringLiteral("mnuConsReajustes"),
+        [](bool postgres, const QDate& today) {
+            // Running leases whose anniversary falls in this month, whose
+            // index adjusts them, and that had no adjustment in the last year.
+            const QDate first(today.year(), today.month(), 1);
+            Sql s("SELECT COUNT(*) FROM LOCACAO L WHERE L.dt_Desocup IS NULL AND L.dt_Locacao < ?"
+                  " AND COALESCE(L.cd_Indice, 'IGPM') <> 'NENHUM'",
+                  {QDate(first.year(), 1, 1)});
+            // The start's month: ISO text in a SQLite file, a date type on the server.
+            if (postgres)
+                s.add(QStringLiteral(" AND EXTRACT(MONTH FROM L.dt_Locacao) = ?"), {first.month()});
+            else
+                s.add(QStringLiteral(" AND substr(L.dt_Locacao, 6, 2) = ?"),
+                      {QStringLiteral("%1").arg(first.month(), 2, 10, QLatin1Char('0'))});
+            s.add(QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MOV_LOCACAO M WHERE M.cd_Imovel = L.cd_Imovel"
+                                 " AND M.sq_Locacao = L.sq_Locacao AND M.cd_IndiceReajuste IS NOT NULL"
+                                 " AND M.dt_Movto > ?)"),
+                  {first.addYears(-1)});
+            return s;
+        },
+        [](const RecordSet& rs) {
+            CounterValue v;
+            v.count = count(rs, 0);
+            v.figure = QString::number(v.count);
+            v.detail = plural(v.count, "contrato a reajustar", "contratos a reajustar");
+            return v;
+        }};
+    c << CounterDef{
         QStringLiteral("cntTemporada"), QStringLiteral("Temporadas começando nesta semana"),
         QStringLiteral("mnuConsTemporada"),
-        [](const QDate& today) {
+        [](bool, const QDate& today) {
             const QDate monday = today.addDays(1 - today.dayOfWeek());
             return Sql("SELECT COUNT(*) FROM RES_TEMPORADA WHERE dt_Inicio >= ? AND dt_Inicio <= ?",
                        {monday, monday.addDays(6)});
@@ -165,7 +193,7 @@ QVector<CounterDef> buildCounters()
         }};
     c << CounterDef{
         QStringLiteral("cntLivres"), QStringLiteral("Imóveis livres para locar"), QStringLiteral("mnuConsImovLocar"),
-        [](const QDate&) {
+        [](bool, const QDate&) {
             // The properties the list of properties to rent shows.
             return Sql("SELECT COUNT(*) FROM IMOVEL WHERE cd_SitImovel = ?"
                        " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
@@ -196,7 +224,7 @@ const QVector<CounterDef>& counters()
 CounterResult loadCounter(Database& db, const CounterDef& def, const QDate& today)
 {
     CounterResult r;
-    const RecordSet rs = run(db, def.statement(today), r);
+    const RecordSet rs = run(db, def.statement(db.isPostgres(), today), r);
     if (r.ok && rs.recordCount() > 0)
         r.value = def.read(rs);
     return r;

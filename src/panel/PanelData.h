@@ -43,7 +43,7 @@ struct CounterDef {
     QString key;        // the tile's object name
     QString caption;
     QString menuEntry;  // the menu entry that opens its list
-    std::function<Sql(const QDate& today)> statement;
+    std::function<Sql(bool postgres, const QDate& today)> statement; // postgres: the engine it runs on
     std::function<CounterValue(const RecordSet& rs)> read;
 };
 

@@ -97,6 +97,9 @@ void TstExportScreens::everyListHasTheButton_data()
     QTest::newRow("clientes") << "mnuConsTodos" << "frmConsCliente" << "cmdImprimeProprietario";
     QTest::newRow("imposto de renda") << "mnuRecImpostoRenda" << "frmImpRenda" << "cmdImprimeProprietario";
     QTest::newRow("avisos") << "mnuRecAvisos" << "frmAvisos" << "cmdImprime";
+    QTest::newRow("reajustes") << "mnuConsReajustes" << "frmReajustes" << "cmdImprime";
+    QTest::newRow("índices") << "mnuConsIndices" << "frmIndices" << "cmdImporta";
+    QTest::newRow("enviados") << "mnuRecEnviados" << "frmEnviados" << "cmdAtualizar";
 }
 
 void TstExportScreens::everyListHasTheButton()

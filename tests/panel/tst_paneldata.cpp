@@ -40,6 +40,7 @@ private slots:
     void counters_data();
     void counters();
     void countersOpenTheirLists();
+    void adjustmentsDue();
     void receivedVsDue();
     void arrearsByAge();
     void occupancy();
@@ -70,6 +71,7 @@ void TstPanelData::counters_data()
     // 10/12 of lease 10; 20/07 of lease 11 belongs to its replaced version.
     QTest::newRow("not passed on") << "cntNaoRepassados" << 1 << 0 << 1000.0 << QDate() << "R$ 1.000,00";
     QTest::newRow("ending") << "cntTerminando" << 1 << 2 << 0.0 << QDate() << "em 30 dias; 2 em 90 dias";
+    QTest::newRow("adjustments due") << "cntReajustes" << 0 << 0 << 0.0 << QDate() << "contratos a reajustar";
     QTest::newRow("seasonal this week") << "cntTemporada" << 2 << 0 << 0.0 << QDate() << "reservas";
     QTest::newRow("free to rent") << "cntLivres" << 2 << 0 << 0.0 << QDate() << "imóveis";
 }
@@ -105,8 +107,59 @@ void TstPanelData::countersOpenTheirLists()
         entries << d.menuEntry;
     QCOMPARE(entries, (QStringList{QStringLiteral("mnuRelAReceber"), QStringLiteral("mnuRelAtraso"),
                                    QStringLiteral("mnuRelPagtosRecebidos"), QStringLiteral("mnuRelNaoRepassados"),
-                                   QStringLiteral("mnuRelRenovar"), QStringLiteral("mnuConsTemporada"),
+                                   QStringLiteral("mnuRelRenovar"), QStringLiteral("mnuConsReajustes"),
+                                   QStringLiteral("mnuConsTemporada"),
                                    QStringLiteral("mnuConsImovLocar")}));
+}
+
+void TstPanelData::adjustmentsDue()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(addPanelRegister(t.db));
+    auto d = [](int y, int m, int day) { return QDate(y, m, day); };
+    struct Lease {
+        int property;
+        QDate start;
+        QString index;
+        QDate adjusted; // a version written by an adjustment
+        QDate vacated;
+    };
+    // December is the anniversary month of all but the lease of March.
+    const QVector<Lease> leases = {
+        {20, d(2024, 12, 5), QString(), QDate(), QDate()},                 // due
+        {21, d(2025, 12, 1), QStringLiteral("NENHUM"), QDate(), QDate()},  // no index
+        {22, d(2023, 12, 10), QString(), d(2026, 12, 10), QDate()},       // already adjusted this month
+        {23, d(2026, 12, 1), QString(), QDate(), QDate()},                 // began this year
+        {24, d(2022, 12, 1), QStringLiteral("IPCA"), d(2025, 12, 1), QDate()}, // adjusted a year ago: due
+        {25, d(2024, 12, 1), QString(), QDate(), d(2026, 6, 30)},          // ended
+        {26, d(2024, 3, 1), QString(), QDate(), QDate()},                  // another month
+    };
+    for (const Lease& l : leases) {
+        QVERIFY(addProperty(t.db, l.property, QStringLiteral("Rua %1").arg(l.property), QStringLiteral("1"), 1));
+        QVERIFY(addLease(t.db, l.property, 1, l.start, 2, 1, l.vacated));
+        QVERIFY(addVersion(t.db, l.property, 1, l.start, 5));
+        if (!l.index.isEmpty())
+            QVERIFY(run(t.db, Sql("UPDATE LOCACAO SET cd_Indice = ? WHERE cd_Imovel = ?", {l.index, l.property})));
+        if (l.adjusted.isValid()) {
+            QVERIFY(addVersion(t.db, l.property, 1, l.adjusted, 5));
+            QVERIFY(run(t.db, Sql("UPDATE MOV_LOCACAO SET cd_IndiceReajuste = 'IGPM', tx_Reajuste = 4.5"
+                                  " WHERE cd_Imovel = ? AND dt_Movto = ?",
+                                  {l.property, l.adjusted})));
+        }
+    }
+    const Panel::CounterDef* def = counter(QStringLiteral("cntReajustes"));
+    QVERIFY(def);
+    const Panel::CounterResult r = Panel::loadCounter(t.db, *def, panelToday());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.value.count, 2);
+    QCOMPARE(r.value.detail, QStringLiteral("contratos a reajustar"));
+    // A month without anniversaries but the one of March.
+    const Panel::CounterResult march = Panel::loadCounter(t.db, *def, d(2027, 3, 15));
+    QVERIFY2(march.ok, qPrintable(march.error));
+    QCOMPARE(march.value.count, 2); // the lease of March 2026 and the one of March 2024
+    QCOMPARE(march.value.detail, QStringLiteral("contratos a reajustar"));
 }
 
 void TstPanelData::receivedVsDue()
@@ -210,7 +263,7 @@ void TstPanelData::statementsBindTheirValues()
     QVector<Sql> all = {Panel::receivedVsDueSql(today), Panel::arrearsByAgeSql(today), Panel::occupancySql(today),
                         Panel::commissionSql(today)};
     for (const Panel::CounterDef& d : Panel::counters())
-        all << d.statement(today);
+        all << d.statement(false, today) << d.statement(true, today);
     for (const Sql& s : all) {
         QCOMPARE(int(s.text.count(QLatin1Char('?'))), int(s.binds.size()));
         QVERIFY2(!s.text.contains(QStringLiteral("2026")), qPrintable(s.text));
