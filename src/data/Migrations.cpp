@@ -94,6 +94,8 @@ const QVector<Step>& steps()
                                {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
                  && createTable(db, QStringLiteral("FERIADO"), error);
          }},
+        {7, QStringLiteral("índices das contagens e totais das listas de pagamentos"),
+         [](Database& db, QString* error) { return createIndexes(db, QStringLiteral("ALUGUEL"), error); }},
     };
     return all;
 }

@@ -138,7 +138,14 @@ QVector<TableDef> buildTables()
                    // first also finds each row's lease version in the index.
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"),
                      QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")}},
-                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}}}};
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")}},
+                   // Counts and totals of the lists read a page at a time come
+                   // from these alone: payments received in a period, and
+                   // payments not passed on with each row's lease version.
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Pagtoinq"), QStringLiteral("vl_aluguelInq"),
+                     QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")}},
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
+                     QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto"), QStringLiteral("vl_aluguelInq")}}}};
     t << TableDef{QStringLiteral("RES_TEMPORADA"),
                   {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
                    T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),
