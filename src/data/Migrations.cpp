@@ -94,8 +94,10 @@ const QVector<Step>& steps()
                                {QStringLiteral("vl_Multa"), QStringLiteral("vl_Juros"), QStringLiteral("de_Juros")}, error)
                  && createTable(db, QStringLiteral("FERIADO"), error);
          }},
-        {7, QStringLiteral("índices das contagens e totais das listas de pagamentos"),
-         [](Database& db, QString* error) { return createIndexes(db, QStringLiteral("ALUGUEL"), error); }},
+        {7, QStringLiteral("índices das listas lidas por páginas"),
+         [](Database& db, QString* error) {
+             return createIndexes(db, QStringLiteral("ALUGUEL"), error) && createIndexes(db, QStringLiteral("LOCACAO"), error);
+         }},
     };
     return all;
 }

@@ -110,7 +110,10 @@ QVector<TableDef> buildTables()
                   {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Locacao"), I("cd_Inquilino"), I("cd_Prop"),
                    Dt("dt_Desocup")},
                   {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")},
-                  {{{QStringLiteral("cd_Inquilino")}}, {{QStringLiteral("dt_Desocup")}}}};
+                  {{{QStringLiteral("cd_Inquilino")}}, {{QStringLiteral("dt_Desocup")}},
+                   // The leased properties, newest lease first: a page of the
+                   // list is read in this index's order, not after a sort of all.
+                   {{QStringLiteral("dt_Desocup"), QStringLiteral("dt_Locacao")}}}};
     t << TableDef{QStringLiteral("MOV_LOCACAO"),
                   {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Movto"), I("cd_Fiador"), M("vl_Locacao"), M("vl_Imovel"),
                    D("tx_Bonificacao"), M("vl_Caucao"), D("tx_Atraso"), D("tx_Rescisao"), I("dt_DiaPagto"),

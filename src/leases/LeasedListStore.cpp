@@ -67,7 +67,8 @@ PagedQuery LeasedListStore::pagedQuery()
                          " LEFT JOIN CLIENTE D ON D.cd_Cliente = A.cd_Prop"
                          " LEFT JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
                          " WHERE A.dt_Desocup IS NULL"));
-    return PagedQuery(s, {{QStringLiteral("A.dt_Locacao"), true, false, true},
+    // Plain DESC, as the statement always had (the index read backwards).
+    return PagedQuery(s, {{QStringLiteral("A.dt_Locacao"), true, false, false},
                           {QStringLiteral("A.cd_Imovel"), false, false, false},
                           {QStringLiteral("A.sq_Locacao"), false, false, false}});
 }

@@ -10,7 +10,10 @@
 #include "data/Schema.h"
 #include "reports/AtrasoStore.h"
 #include "reports/PgtoNaoRepasStore.h"
+#include "leases/LeasedListStore.h"
 #include "reports/PgtoPeriodoStore.h"
+#include "search/SearchResults.h"
+#include "search/SearchStatement.h"
 
 #include <QtTest>
 
@@ -31,6 +34,8 @@ const QString kNotPassed =
 const QString kReceivedTotals = Schema::indexName(
     QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Pagtoinq"),
                                 QStringLiteral("vl_aluguelInq"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")});
+const QString kLeased = Schema::indexName(QStringLiteral("LOCACAO"), {QStringLiteral("dt_Desocup"), QStringLiteral("dt_Locacao")});
+const QString kVacated = Schema::indexName(QStringLiteral("LOCACAO"), {QStringLiteral("dt_Desocup")});
 const QString kReceived = Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq")});
 
 // The engine's plan of a statement, one line a step.
@@ -65,14 +70,13 @@ QStringList plan(Database& db, const Sql& sql)
     return lines;
 }
 
-// The steps of `lines` that read the table under `alias` (SQLite) or the
-// ALUGUEL table (PostgreSQL).
-QStringList tableSteps(const QStringList& lines, bool postgres, const QString& alias)
+// The steps of `lines` that read the table `table` under `alias`.
+QStringList tableSteps(const QStringList& lines, bool postgres, const QString& table, const QString& alias)
 {
     QStringList out;
     for (const QString& l : lines) {
         const QString t = l.trimmed();
-        if (postgres ? t.contains(QLatin1String(" on aluguel"), Qt::CaseInsensitive)
+        if (postgres ? t.contains(QStringLiteral(" on %1").arg(table.toLower()), Qt::CaseInsensitive)
                      : (t.startsWith(QStringLiteral("SCAN %1").arg(alias)) || t.startsWith(QStringLiteral("SEARCH %1 ").arg(alias))))
             out << t;
     }
@@ -108,6 +112,8 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
     QTest::newRow("received: first page") << 7 << "A" << QStringList{kReceivedTotals, kReceived, kArrears} << QStringList{};
     QTest::newRow("received, other charges: count and total")
         << 8 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kArrears};
+    QTest::newRow("leased properties: count") << 9 << "A" << QStringList{kVacated, kLeased} << QStringList{};
+    QTest::newRow("leased properties: first page") << 10 << "A" << QStringList{kLeased} << QStringList{kVacated};
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
@@ -148,15 +154,21 @@ void TstListPlans::listStatementsUseTheirIndexes()
     case 6: sql = PgtoPeriodoStore::totalsSql(start, today, PgtoPeriodoStore::Todos); break;
     case 7: sql = PgtoPeriodoStore::pagedQuery(start, today, PgtoPeriodoStore::Todos).page(pg, 0, GridModel::kPageRows); break;
     case 8: sql = PgtoPeriodoStore::totalsSql(start, today, PgtoPeriodoStore::Diversos); break;
+    case 9: sql = LeasedListStore::countSql(); break;
+    case 10: sql = LeasedListStore::pagedQuery().page(pg, 0, GridModel::kPageRows); break;
     }
     const QStringList lines = plan(db, sql);
-    const QStringList steps = tableSteps(lines, pg, alias);
+    const QString table = which == 9 || which == 10 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
+    const QStringList steps = tableSteps(lines, pg, table, alias);
     QVERIFY2(!steps.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
     for (const QString& step : steps) {
         bool intended = false;
+        // A bitmap scan names its index on the step below it.
+        const bool bitmap = pg && step.contains(QLatin1String("Bitmap Heap Scan"));
         for (const QString& ix : indexes)
             intended = intended || step.contains(QLatin1Char(' ') + ix + QLatin1Char(' '), Qt::CaseInsensitive)
-                       || step.endsWith(QLatin1Char(' ') + ix, Qt::CaseInsensitive);
+                       || step.endsWith(QLatin1Char(' ') + ix, Qt::CaseInsensitive)
+                       || (bitmap && lines.join(QLatin1Char('\n')).contains(QStringLiteral("Bitmap Index Scan on ") + ix + QLatin1Char(' '), Qt::CaseInsensitive));
         const bool search = pg ? !step.startsWith(QLatin1String("Seq Scan")) && !step.contains(QLatin1String("Seq Scan"))
                                : step.startsWith(QLatin1String("SEARCH "));
         QVERIFY2(intended && search, qPrintable(QStringLiteral("%1\n%2").arg(step, lines.join(QLatin1Char('\n')))));
