@@ -55,8 +55,10 @@ void openList(BenchContext& b, const char* name)
     g->scrollToBottom();
     QCoreApplication::processEvents();
     readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
-    b.check(g->rows() <= GridWidget::kMinRows || !g->text(g->rows() - 1, 0).isEmpty(),
-            QStringLiteral("the last row is empty"));
+    bool filled = g->rows() <= GridWidget::kMinRows;
+    for (int c = 0; c < g->cols() && !filled; ++c)
+        filled = !g->text(g->rows() - 1, c).isEmpty();
+    b.check(filled, QStringLiteral("the last row is empty"));
     b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
     b.note = QStringLiteral("%1 rows").arg(shown);
     Shell::close(w);
