@@ -135,7 +135,18 @@ void TstPagedGrid::sortsAskedOfTheEngineKeepTiesAsShown()
     GridWidget g;
     g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
                 std::make_shared<PagedRows>(&t.db, q, texts));
-    QCOMPARE(shown(g), allInMemory(t.db, sorts));
+    const QStringList expected = allInMemory(t.db, sorts);
+    QCOMPARE(shown(g), expected);
+    // Read from the end first (the order turned round, then put back): the
+    // same rows in the same places, nulls and ties included.
+    GridWidget back;
+    back.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
+                   std::make_shared<PagedRows>(&t.db, q, texts));
+    QStringList tail;
+    for (int r = 900; r > 650; --r)
+        tail.prepend(back.text(r, 0) + QLatin1Char('|') + back.text(r, 1) + QLatin1Char('|') + back.text(r, 2));
+    QCOMPARE(tail, expected.mid(650));
+    QCOMPARE(shown(back), expected);
 }
 
 void TstPagedGrid::readingOnToTheEndTakesFewStatements()
