@@ -175,6 +175,8 @@ struct Line {
     QString name;
     double ms = -1;
     double baselineMs = -1;
+    double lastMs = -1;
+    bool screen = false;
     double maxRatio = 0;
     qint64 growthKb = -1;
     qint64 keptKb = 0;
@@ -184,20 +186,32 @@ struct Line {
 
 void print(const Line& l)
 {
-    QString s = l.name.leftJustified(34);
+    QString s = l.name.leftJustified(40);
     if (!l.failure.isEmpty()) {
         out() << s << " FAILED: " << l.failure << Qt::endl;
         return;
     }
-    s += l.ms < 0 ? QStringLiteral("%1   ").arg(QStringLiteral("-"), 11) : QStringLiteral(" %1 ms").arg(l.ms, 10, 'f', 1);
-    if (l.baselineMs >= 0) {
-        const double ratio = l.baselineMs > 0 ? l.ms / l.baselineMs : 0;
-        s += QStringLiteral("   baseline %1 ms  ratio %2").arg(l.baselineMs, 9, 'f', 1).arg(ratio, 0, 'f', 2);
-        if (l.maxRatio > 0)
-            s += QStringLiteral(" (target <= %1: %2)")
-                     .arg(l.maxRatio, 0, 'f', 2)
-                     .arg(ratio <= l.maxRatio ? QStringLiteral("ok") : QStringLiteral("OVER"));
+    auto figure = [](double ms) {
+        return ms < 0 ? QStringLiteral("%1   ").arg(QStringLiteral("-"), 9) : QStringLiteral("%1 ms").arg(ms, 9, 'f', 1);
+    };
+    s += QStringLiteral(" first %1  last %2  statements %3").arg(figure(l.ms), figure(l.lastMs), figure(l.baselineMs));
+    const double ratio = l.baselineMs > 0 ? l.ms / l.baselineMs : -1;
+    s += ratio < 0 ? QStringLiteral("  ratio    -") : QStringLiteral("  ratio %1").arg(ratio, 4, 'f', 2);
+    QStringList target;
+    bool ok = true;
+    if (l.screen) {
+        const bool firstOk = l.ms <= kFirstScreenMs;
+        const bool lastOk = l.lastMs < 0 || l.lastMs <= kLastRowMs;
+        ok = firstOk && lastOk;
+        target << (l.lastMs < 0 ? QStringLiteral("%1 ms").arg(kFirstScreenMs, 0, 'f', 0)
+                                : QStringLiteral("%1/%2 ms").arg(kFirstScreenMs, 0, 'f', 0).arg(kLastRowMs, 0, 'f', 0));
     }
+    if (l.maxRatio > 0 && ratio >= 0) {
+        ok = ok && ratio <= l.maxRatio;
+        target << QStringLiteral("ratio <= %1").arg(l.maxRatio, 0, 'f', 2);
+    }
+    if (!target.isEmpty())
+        s += QStringLiteral("  target %1: %2").arg(target.join(QStringLiteral(", ")), ok ? QStringLiteral("ok") : QStringLiteral("OVER"));
     if (l.growthKb >= 0)
         s += QStringLiteral("   rss +%1 MB (kept %2%3 MB)")
                  .arg(mb(l.growthKb), 0, 'f', 1)
@@ -235,6 +249,7 @@ Line measure(const Measurement& m, BenchContext& ctx, int defaultRuns)
     Line line;
     line.name = m.name;
     line.maxRatio = m.maxRatio;
+    line.screen = m.screen;
     ctx.values.clear();
     ctx.note.clear();
     ctx.runs = m.runs > 0 ? m.runs : defaultRuns;
@@ -242,7 +257,7 @@ Line measure(const Measurement& m, BenchContext& ctx, int defaultRuns)
     try {
         if (m.setup)
             m.setup(ctx);
-        std::vector<double> runs, baselines;
+        std::vector<double> runs, baselines, lasts;
         qint64 maxGrowth = 0;
         const qint64 start = Memory::rssKb();
         for (int i = 0; i < ctx.runs; ++i) {
@@ -252,13 +267,26 @@ Line measure(const Measurement& m, BenchContext& ctx, int defaultRuns)
             if (m.baseline && baselineFirst)
                 baselines.push_back(timed(m.baseline, ctx, nullptr));
             qint64 growth = 0;
-            runs.push_back(timed(m.run, ctx, &growth));
+            ctx.lastRowMs = -1;
+            const double whole = timed(m.run, ctx, &growth);
+            if (ctx.lastRowMs >= 0) {
+                // The run went on to the last row: its first screenful came
+                // that much earlier.
+                runs.push_back(std::max(0.0, whole - ctx.lastRowMs));
+                lasts.push_back(whole);
+            } else {
+                runs.push_back(whole);
+            }
             maxGrowth = std::max(maxGrowth, growth);
             if (m.baseline && !baselineFirst)
                 baselines.push_back(timed(m.baseline, ctx, nullptr));
         }
         line.keptKb = Memory::rssKb() - start;
         line.ms = median(runs);
+        if (!lasts.empty()) {
+            line.lastMs = median(lasts);
+            line.screen = true;
+        }
         if (m.baseline)
             line.baselineMs = median(baselines);
         line.growthKb = maxGrowth;

@@ -14,7 +14,15 @@
 // temporary folder, or reuses/keeps it at --keep PATH, then runs every
 // registered measurement R times and prints one line per measurement:
 //
-//   name   median ms   [baseline median ms, ratio]   [rss growth]   [note]
+//   name   first ms   last ms   statements ms   ratio   target   [rss growth]   [note]
+//
+// "first" is the median run (for a screen or list, the time to its first
+// screenful), always the first figure so that lines stay comparable; "last"
+// the median time to the last row (see BenchContext::lastRowMs), "-" when
+// the measurement has none; "statements" the median baseline (the
+// statements the run needs, alone); "ratio" first / statements; "target"
+// first <= 100 ms and last <= 300 ms for screens and lists, and the ratio
+// against the measurement's maxRatio when it has one.
 //
 // and at the end the peak RSS of the process. "rss +X MB" is the largest rise
 // of the resident set during one run (peak during the run minus the RSS just
@@ -76,10 +84,13 @@ struct BenchContext {
     QString scratchDir;   // a temporary folder, removed at exit
     QVariantHash values;  // free for setup/run/teardown to share
     QString note;         // printed at the end of the measurement's line
-    // Time to the last row of what the run showed (a list scrolled to its
-    // end, a record screen moved to its last record), measured by run()
-    // itself; -1 when the measurement has no such figure. The harness
-    // prints its median as the line's second figure.
+    // For a screen or list: the part of the run, timed by run() itself, from
+    // the first screenful shown to the last row shown (the list scrolled to
+    // its end, the record screen moved to its last record); -1 (as every
+    // run starts) when the measurement has no such step. The harness prints
+    // the run's time less this part as the first screenful, and the whole
+    // run as the time to the last row, against the targets kFirstScreenMs
+    // and kLastRowMs.
     double lastRowMs = -1;
 
     void check(bool ok, const QString& message) const
@@ -93,6 +104,11 @@ struct BenchContext {
     QString copyOfRegister(const QString& name = QString()) const;
 };
 
+// What a person perceives as instant: the first screenful of any screen or
+// list, and the last row of a list scrolled to its end.
+constexpr double kFirstScreenMs = 100;
+constexpr double kLastRowMs = 300;
+
 struct Measurement {
     QString name;
     std::function<void(BenchContext&)> setup;
@@ -101,6 +117,9 @@ struct Measurement {
     std::function<void(BenchContext&)> teardown;
     int runs = 0;         // 0: the --runs value
     double maxRatio = 0;  // > 0: the ratio run/baseline is reported against this target
+    // The first-screenful target applies (set for screens and lists; set by
+    // itself when run() gives a lastRowMs).
+    bool screen = false;
 };
 
 // Registration, usually through ZORVA_BENCH. Returns true so that it can

@@ -15,6 +15,7 @@
 #include "shell/Shell.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 using namespace zorva;
 using namespace zorva::bench;
@@ -29,21 +30,33 @@ void resetContext(Database& db)
     ctx().gTpUsuario = 4;
 }
 
-// Opens a list screen, checks that it shows rows, notes how many, closes it.
+// The texts of `n` grid rows from `first` on, as the view reads them to draw.
+void readRows(const GridWidget* g, int first, int n)
+{
+    for (int r = std::max(first, g->fixedRows()); r < std::min(first + n, g->rows()); ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            keep(g->text(r, c));
+}
+
+// Opens a list screen, reads its first screenful, notes how many rows it
+// has, scrolls to the last row (timed apart), closes it.
 template <class Screen>
 void openList(BenchContext& b, const char* name)
 {
     auto* w = qobject_cast<Screen*>(Shell::open(QString::fromLatin1(name)));
     QCoreApplication::processEvents();
     b.check(w != nullptr, QStringLiteral("no screen"));
-    // Rows shown: every row but the title when the last one is filled.
-    const GridWidget* g = w->grid();
-    int shown = g->rows() - 1;
-    if (g->text(shown, 0).isEmpty())
-        for (shown = 0; shown + 1 < g->rows() && !g->text(shown + 1, 0).isEmpty();)
-            ++shown;
+    GridWidget* g = w->grid();
+    readRows(g, 1, GridWidget::kMinRows - 1);
+    const int shown = g->rows() - 1;
+    b.check(shown > 0 && !g->text(1, 0).isEmpty(), QStringLiteral("empty list"));
+    QElapsedTimer t;
+    t.start();
+    g->scrollToBottom();
+    QCoreApplication::processEvents();
+    readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
+    b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
     b.note = QStringLiteral("%1 rows").arg(shown);
-    b.check(shown > 0, QStringLiteral("empty list"));
     Shell::close(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -61,6 +74,7 @@ void runAlone(BenchContext& b, const Sql& sql)
 ZORVA_BENCH("open properties to rent")
 {
     m.maxRatio = 2.0;
+    m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
@@ -75,6 +89,7 @@ ZORVA_BENCH("open properties to rent")
 ZORVA_BENCH("open properties to sell")
 {
     m.maxRatio = 2.0;
+    m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
@@ -89,18 +104,24 @@ ZORVA_BENCH("open properties to sell")
 ZORVA_BENCH("open leased properties")
 {
     m.maxRatio = 2.0;
+    m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);
         ctx().gTpCliente = 2;
         openList<frmConsImovLoc>(b, "frmConsImovLoc");
     };
-    m.baseline = [](BenchContext& b) { runAlone(b, LeasedListStore::statement()); };
+    // The statements of the first screenful: the count and the first page.
+    m.baseline = [](BenchContext& b) {
+        runAlone(b, LeasedListStore::countSql());
+        runAlone(b, LeasedListStore::pagedQuery().page(b.db.isPostgres(), 0, GridModel::kPageRows));
+    };
 }
 
 ZORVA_BENCH("open contracts to renew")
 {
     m.maxRatio = 2.0;
+    m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
         resetContext(b.db);

@@ -5,6 +5,7 @@
 #include "Bench.h"
 
 #include "common/Context.h"
+#include "common/GridWidget.h"
 #include "common/Seams.h"
 #include "sales/InterestMatch.h"
 #include "sales/InteressadoList.h"
@@ -14,6 +15,7 @@
 #include "shell/Shell.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 using namespace zorva;
@@ -178,12 +180,24 @@ ZORVA_BENCH("match one interest against the properties for sale")
 
 ZORVA_BENCH("open interested-buyers list")
 {
+    m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& ctx) {
         context(ctx.db);
         auto* w = qobject_cast<frmConsInteressado*>(openSettled("frmConsInteressado"));
         ctx.check(w && w->recordCount() > 0, QStringLiteral("no interests"));
         ctx.note = QStringLiteral("%1 interests").arg(w->recordCount());
+        // The list scrolled to its last row, timed apart.
+        if (auto* g = w->findChild<GridWidget*>()) {
+            QElapsedTimer t;
+            t.start();
+            g->scrollToBottom();
+            QCoreApplication::processEvents();
+            for (int r = std::max(1, g->rows() - GridWidget::kMinRows); r < g->rows(); ++r)
+                for (int c = 0; c < g->cols(); ++c)
+                    keep(g->text(r, c));
+            ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
+        }
         closeSettled(w);
     };
     m.baseline = [](BenchContext& ctx) {

@@ -5,11 +5,14 @@
 
 #include "common/Context.h"
 #include "common/Seams.h"
+#include "common/GridWidget.h"
+#include "search/SearchResults.h"
 #include "search/SearchStatement.h"
 #include "search/frmGradeConsulta.h"
 #include "shell/Shell.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 using namespace zorva;
 using namespace zorva::bench;
@@ -39,7 +42,21 @@ void searchToScreen(BenchContext& ctx, const SearchCriteria& c)
     if (out.landing == SearchOutcome::Landing::Results) {
         auto* w = qobject_cast<frmGradeConsulta*>(Shell::open(QStringLiteral("frmGradeConsulta")));
         ctx.check(w != nullptr, QStringLiteral("no results screen"));
-        keep(w->grid()->rows());
+        QCoreApplication::processEvents();
+        GridWidget* g = w->grid();
+        auto readRows = [g](int first, int n) {
+            for (int r = std::max(first, 1); r < std::min(first + n, g->rows()); ++r)
+                for (int c = 0; c < g->cols(); ++c)
+                    keep(g->text(r, c));
+        };
+        readRows(1, GridWidget::kMinRows - 1);
+        // The list scrolled to its last row, timed apart.
+        QElapsedTimer t;
+        t.start();
+        g->scrollToBottom();
+        QCoreApplication::processEvents();
+        readRows(g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
+        ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
         Shell::close(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } else {
@@ -52,10 +69,22 @@ void searchToScreen(BenchContext& ctx, const SearchCriteria& c)
 
 void statementAlone(BenchContext& ctx, const SearchCriteria& c)
 {
-    const SearchStatement st = SearchStatement::build(c);
-    const RecordSet rs = ctx.db.query(st.sql);
-    ctx.check(rs.isValid(), rs.error());
-    keep(rs.recordCount());
+    // The statements of the first screenful: the search's first row (which
+    // screen it lands on), then for the results list its count and first
+    // page, for another screen the statement it lands with.
+    const SearchOutcome out = runSearch(ctx.db, c);
+    ctx.check(out.landing != SearchOutcome::Landing::None, out.message);
+    if (out.landing == SearchOutcome::Landing::Results) {
+        const PagedQuery q = SearchResults::pagedQuery(out.statement);
+        keep(ctx.db.scalar(q.countStatement()));
+        const RecordSet rs = ctx.db.query(q.page(ctx.db.isPostgres(), 0, GridModel::kPageRows));
+        ctx.check(rs.isValid(), rs.error());
+        keep(rs.recordCount());
+    } else {
+        const RecordSet rs = ctx.db.query(out.statement);
+        ctx.check(rs.isValid(), rs.error());
+        keep(rs.recordCount());
+    }
 }
 
 SearchCriteria criteriaOf(BenchContext& ctx)
@@ -91,6 +120,7 @@ void define(Measurement& m, std::function<void(BenchContext&)> choose)
     m.run = [](BenchContext& ctx) { searchToScreen(ctx, criteriaOf(ctx)); };
     m.baseline = [](BenchContext& ctx) { statementAlone(ctx, criteriaOf(ctx)); };
     m.maxRatio = 2.0;
+    m.screen = true;
 }
 
 const char* kOwner = "SELECT K.nm_Cliente FROM PROPRIETARIO_IMOVEL P, CLIENTE K, IMOVEL I"

@@ -5,6 +5,7 @@
 #include "Bench.h"
 
 #include "common/Context.h"
+#include "common/GridWidget.h"
 #include "common/ReportEngine.h"
 #include "common/Seams.h"
 #include "data/Migrations.h"
@@ -18,6 +19,7 @@
 #include "shell/Shell.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,7 +111,32 @@ void resetContext(Database& db)
     ctx().gTpUsuario = 4;
 }
 
-// Opens a screen, lets it settle, closes it; returns its rows through `rows`.
+// The texts of `n` grid rows from `first` on, as the view reads them to draw.
+void readRows(const GridWidget* g, int first, int n)
+{
+    for (int r = std::max(first, g->fixedRows()); r < std::min(first + n, g->rows()); ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            keep(g->text(r, c));
+}
+
+// The list scrolled to its end and its last screenful read; the time it
+// takes is the run's time from the first screenful to the last row.
+void scrollToLastRow(BenchContext& ctx, GridWidget* g)
+{
+    QElapsedTimer t;
+    t.start();
+    g->scrollToBottom();
+    QCoreApplication::processEvents();
+    readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
+    bool filled = g->rows() <= GridWidget::kMinRows;
+    for (int c = 0; c < g->cols() && !filled; ++c)
+        filled = !g->text(g->rows() - 1, c).isEmpty();
+    ctx.check(filled, QStringLiteral("the last row is empty"));
+    ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
+}
+
+// Opens a screen, lets it settle (its first screenful drawn), scrolls its
+// grid to the last row, closes it.
 void openAndClose(BenchContext& ctx, const char* name, const std::function<void(QWidget*)>& more = {})
 {
     WorkRegister& w = workRegister(ctx);
@@ -119,6 +146,10 @@ void openAndClose(BenchContext& ctx, const char* name, const std::function<void(
     if (more)
         more(s);
     QCoreApplication::processEvents();
+    GridWidget* g = s->findChild<GridWidget*>();
+    ctx.check(g != nullptr, QStringLiteral("no grid"));
+    readRows(g, 1, GridWidget::kMinRows - 1);
+    scrollToLastRow(ctx, g);
     Shell::close(s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -163,8 +194,15 @@ ZORVA_BENCH("open rents in arrears")
         ctx.check(s.load(*workRegister(ctx).db, kToday), QStringLiteral("load failed"));
         noteRows(ctx, QStringLiteral("rows in arrears"), s.count());
     };
+    m.screen = true;
     m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmAtraso"); };
-    m.baseline = [](BenchContext& ctx) { query(ctx, *workRegister(ctx).db, AtrasoStore::sql(kToday)); };
+    // The statements of the first screenful: the count with the total, and
+    // the first page.
+    m.baseline = [](BenchContext& ctx) {
+        Database& db = *workRegister(ctx).db;
+        query(ctx, db, AtrasoStore::totalsSql(kToday));
+        query(ctx, db, AtrasoStore::pagedQuery(kToday).page(db.isPostgres(), 0, GridModel::kPageRows));
+    };
 }
 
 // What the late charges cost the arrears list: every row's days late and
@@ -207,10 +245,16 @@ ZORVA_BENCH("open payments received, one month")
             s->findChild<QPushButton*>(QStringLiteral("cmdNewQuery"))->click();
         });
     };
+    m.screen = true;
+    // The statements of the screen as it opens (today's payments) and of the
+    // month's first screenful: counts with totals, and the first page.
     m.baseline = [](BenchContext& ctx) {
         Database& db = *workRegister(ctx).db;
-        query(ctx, db, PgtoPeriodoStore::sql(kToday, kToday, PgtoPeriodoStore::Todos));
-        query(ctx, db, PgtoPeriodoStore::sql(QDate(2026, 11, 1), QDate(2026, 11, 30), PgtoPeriodoStore::Todos));
+        const QDate start(2026, 11, 1), end(2026, 11, 30);
+        query(ctx, db, PgtoPeriodoStore::totalsSql(kToday, kToday, PgtoPeriodoStore::Todos));
+        query(ctx, db, PgtoPeriodoStore::totalsSql(start, end, PgtoPeriodoStore::Todos));
+        query(ctx, db,
+              PgtoPeriodoStore::pagedQuery(start, end, PgtoPeriodoStore::Todos).page(db.isPostgres(), 0, GridModel::kPageRows));
     };
 }
 
@@ -222,8 +266,13 @@ ZORVA_BENCH("open payments not passed on")
         ctx.check(s.load(*workRegister(ctx).db), QStringLiteral("load failed"));
         noteRows(ctx, QStringLiteral("payments not passed on"), s.count());
     };
+    m.screen = true;
     m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmPgtoNaoRepas"); };
-    m.baseline = [](BenchContext& ctx) { query(ctx, *workRegister(ctx).db, PgtoNaoRepasStore::sql()); };
+    m.baseline = [](BenchContext& ctx) {
+        Database& db = *workRegister(ctx).db;
+        query(ctx, db, PgtoNaoRepasStore::totalsSql());
+        query(ctx, db, PgtoNaoRepasStore::pagedQuery().page(db.isPostgres(), 0, GridModel::kPageRows));
+    };
 }
 
 ZORVA_BENCH("open lease history list")

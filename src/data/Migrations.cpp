@@ -125,6 +125,10 @@ const QVector<Step>& steps()
              }
              return true;
          }},
+        {7, QStringLiteral("índices das listas lidas por páginas"),
+         [](Database& db, QString* error) {
+             return createIndexes(db, QStringLiteral("ALUGUEL"), error) && createIndexes(db, QStringLiteral("LOCACAO"), error);
+         }},
         {8, QStringLiteral("reajuste anual dos aluguéis por índice de preços"),
          [](Database& db, QString* error) {
              // The leases already there take the usual index (IGP-M), a lag

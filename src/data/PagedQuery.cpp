@@ -53,6 +53,14 @@ Sql PagedQuery::page(bool postgres, int offset, int limit) const
     return s;
 }
 
+PagedQuery PagedQuery::reversed() const
+{
+    PagedQuery r = *this;
+    for (OrderTerm& t : r.m_order)
+        t.desc = !t.desc;
+    return r;
+}
+
 Sql PagedQuery::countStatement() const
 {
     return Sql(QStringLiteral("SELECT COUNT(*) FROM (") + m_select.text + QStringLiteral(") AS PAGED_ROWS"),
@@ -98,7 +106,15 @@ bool PagedRows::fetch(int first, int n, std::vector<QStringList>& out)
         const bool onward = first == aheadEnd && aheadEnd > 0;
         m_nextChunk = onward ? std::min(std::max(m_nextChunk * 2, n), kMaxChunk) : n;
         const int want = std::max(n, m_nextChunk);
-        RecordSet rs = m_db->query(m_query.page(m_db->isPostgres(), first, want));
+        // Rows in the second half of a counted list are read from its end,
+        // in the order turned round: the engine then passes over the rows
+        // after them, not over every row before them.
+        const bool fromEnd = !onward && m_rows > 0 && first > m_rows / 2;
+        const int endOffset = fromEnd ? m_rows - (first + want) : 0;
+        const Sql page = fromEnd ? m_query.reversed().page(m_db->isPostgres(), std::max(endOffset, 0),
+                                                          want + std::min(endOffset, 0))
+                                 : m_query.page(m_db->isPostgres(), first, want);
+        RecordSet rs = m_db->query(page);
         ++m_statements;
         if (!rs.isValid()) {
             m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
@@ -110,6 +126,8 @@ bool PagedRows::fetch(int first, int n, std::vector<QStringList>& out)
         m_ahead.reserve(size_t(rs.recordCount()));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             m_ahead.push_back(m_format(rs));
+        if (fromEnd)
+            std::reverse(m_ahead.begin(), m_ahead.end());
         m_aheadFirst = first;
     }
     const int from = first - m_aheadFirst;

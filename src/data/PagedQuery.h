@@ -50,6 +50,9 @@ public:
     Sql statement(bool postgres) const;
     // Rows [offset, offset + limit) in order.
     Sql page(bool postgres, int offset, int limit) const;
+    // The same order turned round (the key last still tells every row
+    // apart, so it is exactly the list read from its end).
+    PagedQuery reversed() const;
     // The number of rows of the statement, counted by the engine.
     Sql countStatement() const;
 

@@ -126,7 +126,10 @@ QVector<TableDef> buildTables()
                    // (Its condition's column leads on SQLite: see IndexDef.)
                    {{QStringLiteral("dt_Desocup"), QStringLiteral("dt_Locacao DESC"), QStringLiteral("cd_Imovel"),
                      QStringLiteral("sq_Locacao")},
-                    false, QStringLiteral("dt_Desocup IS NULL"), QStringLiteral("ix_locacao_em_curso"), 1}}};
+                    false, QStringLiteral("dt_Desocup IS NULL"), QStringLiteral("ix_locacao_em_curso"), 1},
+                   // The leased properties, newest lease first: a page of the
+                   // list is read in this index's order, not after a sort of all.
+                   {{QStringLiteral("dt_Desocup"), QStringLiteral("dt_Locacao")}}}};
     t << TableDef{QStringLiteral("MOV_LOCACAO"),
                   {I("cd_Imovel"), I("sq_Locacao"), Dt("dt_Movto"), I("cd_Fiador"), M("vl_Locacao"), M("vl_Imovel"),
                    D("tx_Bonificacao"), M("vl_Caucao"), D("tx_Atraso"), D("tx_Rescisao"), I("dt_DiaPagto"),
@@ -179,7 +182,14 @@ QVector<TableDef> buildTables()
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"), QStringLiteral("vl_Adminprop")}},
                    {{QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
                      QStringLiteral("dt_Movto"), QStringLiteral("cd_Pagtoinq"), QStringLiteral("vl_aluguelInq"),
-                     QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")}}}};
+                     QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")}},
+                   // Counts and totals of the lists read a page at a time come
+                   // from these alone: payments received in a period, and
+                   // payments not passed on with each row's lease version.
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Pagtoinq"), QStringLiteral("vl_aluguelInq"),
+                     QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")}},
+                   {{QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
+                     QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto"), QStringLiteral("vl_aluguelInq")}}}};
     t << TableDef{QStringLiteral("RES_TEMPORADA"),
                   {I("sq_LocTemp"), I("cd_Imovel"), Dt("dt_Inicio"), Dt("dt_Fim"), I("st_Movto"), I("cd_Cliente"),
                    T("nm_Cliente"), T("nu_Fone"), Dt("dt_Movto"), I("tp_Diaria"), I("qt_Dias"), M("vl_Diaria"),

@@ -58,6 +58,67 @@ std::vector<QStringList> LeasedListStore::columns() const
     return cols;
 }
 
+PagedQuery LeasedListStore::pagedQuery()
+{
+    Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao, C.nm_Cliente AS nm_Inquilino,"
+                         " D.nm_Cliente AS nm_Proprietario, E.de_Logradouro AS de_Logradouro, E.nu_Logradouro AS nu_Logradouro"
+                         " FROM LOCACAO A"
+                         " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
+                         " LEFT JOIN CLIENTE D ON D.cd_Cliente = A.cd_Prop"
+                         " LEFT JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
+                         " WHERE A.dt_Desocup IS NULL"));
+    // Plain DESC, as the statement always had (the index read backwards).
+    return PagedQuery(s, {{QStringLiteral("A.dt_Locacao"), true, false, false},
+                          {QStringLiteral("A.cd_Imovel"), false, false, false},
+                          {QStringLiteral("A.sq_Locacao"), false, false, false}});
+}
+
+Sql LeasedListStore::countSql() { return Sql("SELECT COUNT(*) FROM LOCACAO A WHERE A.dt_Desocup IS NULL"); }
+
+bool LeasedListStore::open(Database& db)
+{
+    m_rs = RecordSet();
+    m_error.clear();
+    m_pagedCount = 0;
+    m_query = pagedQuery();
+    bool ok = false;
+    const QVariant n = db.scalar(countSql(), &ok);
+    if (!ok) {
+        m_error = db.lastError();
+        return false;
+    }
+    m_pagedCount = n.toInt();
+    return true;
+}
+
+void LeasedListStore::sortPaged(const QString& spec)
+{
+    const QStringList w = spec.simplified().split(QLatin1Char(' '));
+    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const QString column = w.value(0);
+    if (column == tenantColumn())
+        m_query.sortBy({QStringLiteral("C.nm_Cliente"), desc, true, true});
+    else if (column == ownerColumn())
+        m_query.sortBy({QStringLiteral("D.nm_Cliente"), desc, true, true});
+    else
+        m_query.sortBy({QStringLiteral("E.de_Logradouro"), desc, true, true});
+}
+
+std::shared_ptr<PagedRows> LeasedListStore::pagedRows(Database& db) const
+{
+    auto format = [](const RecordSet& rs) {
+        return QStringList{rs.value(QStringLiteral("cd_Imovel")).toString(),
+                           rs.value(QStringLiteral("de_Logradouro")).toString() + QLatin1Char(' ')
+                               + rs.value(QStringLiteral("nu_Logradouro")).toString(),
+                           rs.value(QStringLiteral("nm_Proprietario")).toString(),
+                           rs.value(QStringLiteral("nm_Inquilino")).toString(),
+                           rs.value(QStringLiteral("sq_Locacao")).toString()};
+    };
+    auto rows = std::make_shared<PagedRows>(&db, m_query, format);
+    rows->setCount(m_pagedCount);
+    return rows;
+}
+
 TableSource LeasedListStore::table() const { return TableSource::fromColumns(titles(), columns()); }
 
 } // namespace zorva

@@ -4,12 +4,14 @@
 // grid's texts, the re-sorts and the printed list's parameters. No widgets:
 // the screen frmConsImovLoc shows what this class reads.
 #include "common/ListLayout.h"
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 namespace zorva {
@@ -30,7 +32,7 @@ public:
     static QString addressColumn() { return QStringLiteral("de_Logradouro"); }
 
     bool load(Database& db);
-    QString error() const { return m_rs.error(); }
+    QString error() const { return m_error.isEmpty() ? m_rs.error() : m_error; }
     int count() const { return m_rs.recordCount(); }
     bool isEmpty() const { return m_rs.isEmpty(); }
     bool sort(const QString& order) { return m_rs.sort(order); }
@@ -39,8 +41,21 @@ public:
     std::vector<QStringList> columns() const;
     TableSource table() const;
 
+    // The list as the screen shows it, read a page at a time: open() counts
+    // the leases; the grid reads the rows through pagedRows(), in the order
+    // sortPaged() set ("column direction", a column of the sort buttons).
+    bool open(Database& db);
+    int pagedCount() const { return m_pagedCount; }
+    void sortPaged(const QString& spec);
+    std::shared_ptr<PagedRows> pagedRows(Database& db) const;
+    static PagedQuery pagedQuery();
+    static Sql countSql();
+
 private:
     RecordSet m_rs;
+    PagedQuery m_query;
+    int m_pagedCount = 0;
+    QString m_error;
 };
 
 } // namespace zorva

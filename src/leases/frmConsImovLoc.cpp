@@ -57,7 +57,7 @@ void frmConsImovLoc::load()
 {
     Shell::WaitCursor wait;
     if (Database* db = ctx().gBase)
-        if (!m_store.load(*db))
+        if (!m_store.open(*db))
             msgBox(kMsgLeitura, MsgIcon::Critical);
     fill();
 }
@@ -65,7 +65,11 @@ void frmConsImovLoc::load()
 void frmConsImovLoc::fill()
 {
     GridWidget* g = ui->grdImovel;
-    g->setData(LeasedListStore::titles(), m_store.columns());
+    Database* db = ctx().gBase;
+    if (db && m_store.pagedCount() > 0)
+        g->setSource(LeasedListStore::titles(), m_store.pagedRows(*db));
+    else
+        g->setData(LeasedListStore::titles(), {});
     const QVector<int> widths = LeasedListStore::widths();
     for (int col = 0; col < LeasedListStore::kCols; ++col)
         g->setColWidthTwips(col, widths[col]);
@@ -75,10 +79,10 @@ void frmConsImovLoc::fill()
 
 void frmConsImovLoc::onSort(const QString& key, const QString& column)
 {
-    if (m_store.isEmpty())
+    if (m_store.pagedCount() == 0)
         return;
     Shell::WaitCursor wait;
-    m_store.sort(m_sort.sortSpec(key, column));
+    m_store.sortPaged(m_sort.sortSpec(key, column));
     fill();
 }
 

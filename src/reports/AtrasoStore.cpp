@@ -182,7 +182,7 @@ PagedQuery AtrasoStore::pagedQuery(const QDate& today)
           " LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel AND V.sq_Locacao = B.sq_Locacao"
           " AND V.dt_Movto = B.dt_Movto"
           " WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND "
-              + currentVersionCondition(QStringLiteral("B")),
+              + currentVersionIn(QStringLiteral("B")),
           {today});
     return PagedQuery(s, {{QStringLiteral("B.dt_Vencimento"), false, false, false},
                           {QStringLiteral("B.cd_Imovel"), false, false, false},
@@ -200,7 +200,7 @@ Sql AtrasoStore::totalsSql(const QDate& today)
                " LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel AND V.sq_Locacao = B.sq_Locacao"
                " AND V.dt_Movto = B.dt_Movto"
                " WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND "
-                   + currentVersionCondition(QStringLiteral("B")),
+                   + currentVersionIn(QStringLiteral("B")),
                {today});
 }
 

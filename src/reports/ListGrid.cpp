@@ -22,6 +22,13 @@ QString currentVersionCondition(const QString& a)
         .arg(a);
 }
 
+QString currentVersionIn(const QString& a)
+{
+    return QStringLiteral("(%1.cd_Imovel, %1.sq_Locacao, %1.dt_Movto) IN (SELECT M.cd_Imovel, M.sq_Locacao, MAX(M.dt_Movto)"
+                          " FROM MOV_LOCACAO M GROUP BY M.cd_Imovel, M.sq_Locacao)")
+        .arg(a);
+}
+
 void ListGrid::setColumns(const QStringList& titles, const QVector<int>& widthsTwips,
                           const QVector<Qt::Alignment>& alignments)
 {

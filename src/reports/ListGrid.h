@@ -18,6 +18,10 @@ QDate variantDate(const QVariant& v);
 // The current terms of a lease: the row `alias` (of ALUGUEL or MOV_LOCACAO)
 // belongs to its lease's latest version.
 QString currentVersionCondition(const QString& alias);
+// The same test against the set of current versions, built once for the
+// statement: for a list that tests many rows (most of them of earlier
+// versions) instead of looking each row's lease up.
+QString currentVersionIn(const QString& alias);
 
 class ListGrid : public ListSource {
 public:

@@ -86,7 +86,7 @@ const char* const kNaoRepasFrom = " FROM ALUGUEL A"
 QString naoRepasWhere()
 {
     return QStringLiteral(" WHERE A.dt_DataPgtoRealProp IS NULL AND A.dt_DataPgtoRealInq IS NOT NULL AND ")
-        + currentVersionCondition(QStringLiteral("A"));
+        + currentVersionIn(QStringLiteral("A"));
 }
 
 } // namespace

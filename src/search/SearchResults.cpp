@@ -56,6 +56,53 @@ void SearchResults::rebuild()
     }
 }
 
+PagedQuery SearchResults::pagedQuery(const Sql& sql)
+{
+    // Seasonal properties and properties for sale are other screens' lists.
+    Sql s(QStringLiteral("SELECT R.* FROM (") + sql.text
+              + QStringLiteral(") R WHERE (R.tp_Finalidade IS NULL OR R.tp_Finalidade NOT IN (2, 4))"),
+          sql.binds);
+    return PagedQuery(s, {{QStringLiteral("R.cd_Imovel"), false, false, false}});
+}
+
+bool SearchResults::open(Database& db, const Sql& sql)
+{
+    m_set = RecordSet();
+    rebuild();
+    m_pagedCount = 0;
+    m_query = pagedQuery(sql);
+    bool ok = false;
+    const QVariant n = db.scalar(m_query.countStatement(), &ok);
+    if (!ok)
+        return false;
+    m_pagedCount = n.toInt();
+    return true;
+}
+
+void SearchResults::sortPaged(const QString& order)
+{
+    const QStringList w = order.simplified().split(QLatin1Char(' '));
+    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const bool text = w.value(0).startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
+    m_query.sortBy({QStringLiteral("R.") + w.value(0), desc, text, true});
+}
+
+std::shared_ptr<PagedRows> SearchResults::pagedRows(Database& db) const
+{
+    auto format = [](const RecordSet& rs) {
+        const double rent = rs.doubleValue(QStringLiteral("vl_Imovel"));
+        return QStringList{rs.value(QStringLiteral("cd_Imovel")).toString(),
+                           rs.value(QStringLiteral("de_Logradouro")).toString() + QLatin1Char(' ')
+                               + rs.value(QStringLiteral("nu_Logradouro")).toString(),
+                           rs.value(QStringLiteral("de_Bairro")).toString(), rs.value(QStringLiteral("qt_Quarto")).toString(),
+                           contractRent(rent, rs.doubleValue(QStringLiteral("tx_Bonific"))),
+                           formatNumber(rent, QStringLiteral("##,###0.00")) + QLatin1Char(' ')};
+    };
+    auto rows = std::make_shared<PagedRows>(&db, m_query, format);
+    rows->setCount(m_pagedCount);
+    return rows;
+}
+
 QStringList SearchResults::titles()
 {
     return {QString(), QStringLiteral("Endereço"), QStringLiteral("Bairro"), QStringLiteral("Qts."),

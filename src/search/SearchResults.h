@@ -3,10 +3,12 @@
 // grid shows, their sorts, and the statement that replaces the list after a
 // property was changed.
 #include "common/ListLayout.h"
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace zorva {
@@ -35,8 +37,21 @@ public:
     // Every available property without a running lease.
     static Sql availableSql();
 
+    // The list as the screen shows it, read a page at a time: open() counts
+    // the properties `sql` finds (those the list shows); the grid reads the
+    // rows through pagedRows(), by code, or in the order sortPaged() set
+    // ("column direction").
+    bool open(Database& db, const Sql& sql);
+    int pagedCount() const { return m_pagedCount; }
+    void sortPaged(const QString& order);
+    std::shared_ptr<PagedRows> pagedRows(Database& db) const;
+    // The rows of `sql` the list shows, by code.
+    static PagedQuery pagedQuery(const Sql& sql);
+
 private:
     void rebuild();
+    PagedQuery m_query;
+    int m_pagedCount = 0;
     RecordSet m_set;
     std::vector<QStringList> m_cols = std::vector<QStringList>(6);
 };

@@ -58,7 +58,7 @@ frmGradeConsulta::frmGradeConsulta(QWidget* parent)
         return;
     }
     Shell::WaitCursor wait;
-    if (!m_results->load(*db, ctx().gSQL))
+    if (!m_results->open(*db, ctx().gSQL))
         msgBox(QString::fromUtf8(kMsgErroConsulta), MsgIcon::Critical);
     fill();
 }
@@ -69,9 +69,13 @@ GridWidget* frmGradeConsulta::grid() const { return ui->grdImovel; }
 
 void frmGradeConsulta::fill()
 {
-    ui->grdImovel->setData(SearchResults::titles(), m_results->columns());
+    Database* db = ctx().gBase;
+    if (db && m_results->pagedCount() > 0)
+        ui->grdImovel->setSource(SearchResults::titles(), m_results->pagedRows(*db));
+    else
+        ui->grdImovel->setData(SearchResults::titles(), {});
     layoutColumns();
-    if (!m_results->isEmpty())
+    if (m_results->pagedCount() > 0)
         ui->grdImovel->setCurrentRow(1);
 }
 
@@ -108,7 +112,7 @@ void frmGradeConsulta::removeRow(int row)
 void frmGradeConsulta::sortBy(const QString& key, const QString& column)
 {
     Shell::WaitCursor wait;
-    m_results->sort(m_sort.sortSpec(key, column));
+    m_results->sortPaged(m_sort.sortSpec(key, column));
     fill();
 }
 
@@ -142,7 +146,7 @@ void frmGradeConsulta::onAcessa()
         // The property was changed: the list becomes every available property.
         c.gSQL = SearchResults::availableSql();
         Shell::WaitCursor wait;
-        if (!m_results->load(*c.gBase, c.gSQL))
+        if (!m_results->open(*c.gBase, c.gSQL))
             msgBox(QString::fromUtf8(kMsgErroConsulta), MsgIcon::Critical);
         fill();
     }

@@ -1,0 +1,201 @@
+// zorva-test: both engines
+// A grid showing rows read a page at a time: only what is shown is read, the
+// rest as asked for; every row comes in the order of the statement; a sort
+// asked of the engine keeps the rows that tie in the order shown, as a
+// re-sort in memory did; the print interface reads every row.
+#include "TestSupport.h"
+
+#include "common/GridWidget.h"
+#include "data/PagedQuery.h"
+#include "data/RecordSet.h"
+
+#include <QtTest>
+
+using namespace zorva;
+using namespace zorva::test;
+
+namespace {
+
+constexpr int kRows = 1000;
+
+// A table of kRows rows: key, a name that repeats in varying case (and is
+// null now and then), a group of ten.
+bool fill(Database& db)
+{
+    if (!db.exec(Sql("CREATE TABLE PAGED_T (cd_Chave INTEGER PRIMARY KEY, nm_Nome VARCHAR(40), nu_Grupo INTEGER)")))
+        return false;
+    Transaction tx(db);
+    const QStringList names = {QStringLiteral("beatriz"), QStringLiteral("Ana"), QStringLiteral("carlos"),
+                               QStringLiteral("ANA"), QStringLiteral("Bruno")};
+    for (int i = 1; i <= kRows; ++i) {
+        const QVariant name = i % 7 == 0 ? QVariant() : QVariant(names[i % names.size()]);
+        if (!db.exec(Sql("INSERT INTO PAGED_T (cd_Chave, nm_Nome, nu_Grupo) VALUES (?, ?, ?)", {(i * 37) % 1009, name, i % 10})))
+            return false;
+    }
+    return tx.commit();
+}
+
+PagedQuery query()
+{
+    return PagedQuery(Sql("SELECT cd_Chave, nm_Nome, nu_Grupo FROM PAGED_T WHERE nu_Grupo <> ?", {9}),
+                      {{QStringLiteral("cd_Chave"), false, false, false}});
+}
+
+QStringList texts(const RecordSet& rs)
+{
+    return {rs.value(QStringLiteral("cd_Chave")).toString(), rs.value(QStringLiteral("nm_Nome")).toString(),
+            rs.value(QStringLiteral("nu_Grupo")).toString()};
+}
+
+// The rows a grid shows, read through its print interface.
+QStringList shown(const ListSource& g)
+{
+    QStringList out;
+    for (int r = 1; r < g.rows(); ++r)
+        out << g.cell(r, 0) + QLatin1Char('|') + g.cell(r, 1) + QLatin1Char('|') + g.cell(r, 2);
+    return out;
+}
+
+QStringList allInMemory(Database& db, const QStringList& sorts)
+{
+    RecordSet rs = db.query(Sql("SELECT cd_Chave, nm_Nome, nu_Grupo FROM PAGED_T WHERE nu_Grupo <> 9 ORDER BY cd_Chave"));
+    for (const QString& s : sorts)
+        rs.sort(s);
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << texts(rs).join(QLatin1Char('|'));
+    return out;
+}
+
+} // namespace
+
+class TstPagedGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsFirstScreenReadingOnePage();
+    void sortsAskedOfTheEngineKeepTiesAsShown_data();
+    void sortsAskedOfTheEngineKeepTiesAsShown();
+    void readingOnToTheEndTakesFewStatements();
+    void screenTextsAndShapeChangesKeepRows();
+};
+
+void TstPagedGrid::showsFirstScreenReadingOnePage()
+{
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(fill(t.db));
+    GridWidget g;
+    g.resize(400, 300);
+    auto rows = std::make_shared<PagedRows>(&t.db, query(), texts);
+    QCOMPARE(g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")}, rows), 900);
+    QCOMPARE(g.rows(), 901);
+    QCOMPARE(g.text(0, 1), QStringLiteral("Nome"));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QCoreApplication::processEvents();
+    // What is drawn is read; nothing more than its page.
+    QCOMPARE(g.rowsRead(), GridModel::kPageRows);
+    QVERIFY(!g.text(1, 0).isEmpty());
+    QCOMPARE(g.currentRow(), 1);
+    // The last row, asked for, is read with its page alone.
+    const QStringList expected = allInMemory(t.db, {});
+    QCOMPARE(g.text(900, 0) + QLatin1Char('|') + g.text(900, 1) + QLatin1Char('|') + g.text(900, 2), expected.last());
+    QCOMPARE(g.rowsRead(), GridModel::kPageRows + 900 % GridModel::kPageRows);
+    QCOMPARE(g.text(901, 0), QString());
+    // The print interface reads every row, in order.
+    QCOMPARE(shown(g), expected);
+    QCOMPARE(g.rowsRead(), 900);
+    g.setCurrentRow(450);
+    QCOMPARE(g.currentRow(), 450);
+    QCOMPARE(g.selectedRows(), QList<int>{450});
+}
+
+void TstPagedGrid::sortsAskedOfTheEngineKeepTiesAsShown_data()
+{
+    QTest::addColumn<QStringList>("sorts"); // "column direction", pressed in turn
+    QTest::newRow("name ascending") << QStringList{"nm_Nome asc"};
+    QTest::newRow("name descending") << QStringList{"nm_Nome desc"};
+    QTest::newRow("group then name") << QStringList{"nu_Grupo asc", "nm_Nome asc"};
+    QTest::newRow("name, group, name again") << QStringList{"nm_Nome desc", "nu_Grupo desc", "nm_Nome asc"};
+}
+
+void TstPagedGrid::sortsAskedOfTheEngineKeepTiesAsShown()
+{
+    QFETCH(QStringList, sorts);
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(fill(t.db));
+    PagedQuery q = query();
+    for (const QString& s : sorts) {
+        const QStringList w = s.split(QLatin1Char(' '));
+        const bool name = w[0] == QLatin1String("nm_Nome");
+        q.sortBy({w[0], w[1] == QLatin1String("desc"), name, name});
+    }
+    GridWidget g;
+    g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
+                std::make_shared<PagedRows>(&t.db, q, texts));
+    const QStringList expected = allInMemory(t.db, sorts);
+    QCOMPARE(shown(g), expected);
+    // Read from the end first (the order turned round, then put back): the
+    // same rows in the same places, nulls and ties included.
+    GridWidget back;
+    back.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
+                   std::make_shared<PagedRows>(&t.db, q, texts));
+    QStringList tail;
+    for (int r = 900; r > 650; --r)
+        tail.prepend(back.text(r, 0) + QLatin1Char('|') + back.text(r, 1) + QLatin1Char('|') + back.text(r, 2));
+    QCOMPARE(tail, expected.mid(650));
+    QCOMPARE(shown(back), expected);
+}
+
+void TstPagedGrid::readingOnToTheEndTakesFewStatements()
+{
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(fill(t.db));
+    auto rows = std::make_shared<PagedRows>(&t.db, query(), texts);
+    QCOMPARE(rows->count(), 900);
+    std::vector<QStringList> page;
+    QStringList all;
+    for (int first = 0; first < 900; first += 100) {
+        QVERIFY(rows->fetch(first, std::min(100, 900 - first), page));
+        QCOMPARE(int(page.size()), std::min(100, 900 - first));
+        for (const QStringList& r : page)
+            all << r.join(QLatin1Char('|'));
+    }
+    QCOMPARE(all, allInMemory(t.db, {}));
+    // The count, then reads that double: 100, 200, 400, 200 (the rest).
+    QCOMPARE(rows->statementsRun(), 5);
+    // Rows asked for again, out of turn, are read again.
+    QVERIFY(rows->fetch(10, 2, page));
+    QCOMPARE(page[0].join(QLatin1Char('|')), all[10]);
+    QCOMPARE(page[1].join(QLatin1Char('|')), all[11]);
+    QVERIFY(!rows->fetch(899, 2, page));
+    QCOMPARE(int(page.size()), 1);
+}
+
+void TstPagedGrid::screenTextsAndShapeChangesKeepRows()
+{
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(fill(t.db));
+    GridWidget g;
+    g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
+                std::make_shared<PagedRows>(&t.db, query(), texts));
+    const QStringList expected = allInMemory(t.db, {});
+    g.setText(5, 1, QStringLiteral("pago"));
+    QCOMPARE(g.text(5, 1), QStringLiteral("pago"));
+    QCOMPARE(g.text(5, 0), expected[4].section(QLatin1Char('|'), 0, 0));
+    // A fourth column: every row is read into the grid and keeps its texts.
+    g.setCols(4);
+    QCOMPARE(g.rows(), 901);
+    QCOMPARE(g.text(5, 1), QStringLiteral("pago"));
+    QCOMPARE(g.text(900, 0), expected.last().section(QLatin1Char('|'), 0, 0));
+    g.clearData();
+    QCOMPARE(g.text(900, 0), QString());
+    QCOMPARE(g.rows(), 901);
+}
+
+QTEST_MAIN(TstPagedGrid)
+#include "tst_pagedgrid.moc"

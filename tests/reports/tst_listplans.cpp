@@ -1,0 +1,179 @@
+// zorva-test: both engines
+// The plans the engines choose for the statements of the lists read a page
+// at a time: each finds its rows of the instalments' table through the index
+// meant for it, never by reading the whole table. A change that loses one of
+// those indexes (or writes a statement no index serves) fails here instead
+// of slowing every office on a large register.
+#include "TestSupport.h"
+
+#include "data/PagedQuery.h"
+#include "data/Schema.h"
+#include "reports/AtrasoStore.h"
+#include "reports/PgtoNaoRepasStore.h"
+#include "leases/LeasedListStore.h"
+#include "reports/PgtoPeriodoStore.h"
+#include "search/SearchResults.h"
+#include "search/SearchStatement.h"
+
+#include <QtTest>
+
+using namespace zorva;
+using namespace zorva::test;
+
+namespace {
+
+const QString kArrears = Schema::indexName(QStringLiteral("ALUGUEL"),
+                                           {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("dt_Vencimento"),
+                                            QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")});
+const QString kNotPassedTotals = Schema::indexName(
+    QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq"),
+                                QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto"),
+                                QStringLiteral("vl_aluguelInq")});
+const QString kNotPassed =
+    Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealProp"), QStringLiteral("dt_DataPgtoRealInq")});
+const QString kReceivedTotals = Schema::indexName(
+    QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Pagtoinq"),
+                                QStringLiteral("vl_aluguelInq"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao")});
+const QString kLeased = Schema::indexName(QStringLiteral("LOCACAO"), {QStringLiteral("dt_Desocup"), QStringLiteral("dt_Locacao")});
+const QString kVacated = Schema::indexName(QStringLiteral("LOCACAO"), {QStringLiteral("dt_Desocup")});
+const QString kReceived = Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq")});
+
+// The engine's plan of a statement, one line a step.
+QStringList plan(Database& db, const Sql& sql)
+{
+    Sql explain = sql;
+    if (db.isPostgres()) {
+        // The server does not prepare an EXPLAIN: the test's own values are
+        // written into the text (dates and numbers only).
+        QString text;
+        int next = 0;
+        for (QChar c : sql.text) {
+            if (c != QLatin1Char('?')) {
+                text += c;
+                continue;
+            }
+            const QVariant v = sql.binds.value(next++);
+            text += v.typeId() == QMetaType::QDate ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                                                   : QString::number(v.toLongLong());
+        }
+        explain = Sql(text);
+    }
+    explain.text.prepend(db.isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "));
+    const RecordSet rs = db.query(explain);
+    QStringList lines;
+    if (!rs.isValid())
+        return {QStringLiteral("error: ") + rs.error() + db.lastError()};
+    // SQLite's plan has its text in the last column ("detail").
+    const int col = rs.fieldCount() - 1;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        lines << rs.valueAt(r, col).toString();
+    return lines;
+}
+
+// The steps of `lines` that read the table `table` under `alias`.
+QStringList tableSteps(const QStringList& lines, bool postgres, const QString& table, const QString& alias)
+{
+    QStringList out;
+    for (const QString& l : lines) {
+        const QString t = l.trimmed();
+        if (postgres ? t.contains(QStringLiteral(" on %1").arg(table.toLower()), Qt::CaseInsensitive)
+                     : (t.startsWith(QStringLiteral("SCAN %1").arg(alias)) || t.startsWith(QStringLiteral("SEARCH %1 ").arg(alias))))
+            out << t;
+    }
+    return out;
+}
+
+} // namespace
+
+class TstListPlans : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listStatementsUseTheirIndexes_data();
+    void listStatementsUseTheirIndexes();
+};
+
+void TstListPlans::listStatementsUseTheirIndexes_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QStringList>("indexes");
+    // The server, knowing nothing of the rows of an empty table, may take
+    // any index that leads with the column the statement filters on.
+    QTest::addColumn<QStringList>("serverAlso");
+    const QStringList unpaid{kReceivedTotals, kReceived};
+    QTest::newRow("arrears: count and total") << 0 << "B" << QStringList{kArrears} << unpaid;
+    QTest::newRow("arrears: first page") << 1 << "B" << QStringList{kArrears} << unpaid;
+    QTest::newRow("arrears: page sorted by tenant") << 2 << "B" << QStringList{kArrears} << unpaid;
+    QTest::newRow("not passed on: count and total") << 3 << "A" << QStringList{kNotPassedTotals} << QStringList{kNotPassed};
+    QTest::newRow("not passed on: first page") << 4 << "A" << QStringList{kNotPassedTotals, kNotPassed} << QStringList{};
+    QTest::newRow("not passed on: page by owner") << 5 << "A" << QStringList{kNotPassedTotals, kNotPassed} << QStringList{};
+    QTest::newRow("received: count and total") << 6 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kArrears};
+    QTest::newRow("received: first page") << 7 << "A" << QStringList{kReceivedTotals, kReceived, kArrears} << QStringList{};
+    QTest::newRow("received, other charges: count and total")
+        << 8 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kArrears};
+    QTest::newRow("leased properties: count") << 9 << "A" << QStringList{kVacated, kLeased} << QStringList{};
+    QTest::newRow("leased properties: first page") << 10 << "A" << QStringList{kLeased} << QStringList{kVacated};
+}
+
+void TstListPlans::listStatementsUseTheirIndexes()
+{
+    QFETCH(int, which);
+    QFETCH(QString, alias);
+    QFETCH(QStringList, indexes);
+    QFETCH(QStringList, serverAlso);
+    TempDb t;
+    QVERIFY(t.ok);
+    Database& db = t.db;
+    const bool pg = db.isPostgres();
+    if (pg)
+        indexes += serverAlso;
+    // On a table of a few rows the server would rather read it all; with
+    // that way closed it still reads it all when no index serves.
+    if (pg)
+        QVERIFY(db.exec(Sql("SET enable_seqscan = off")));
+    const QDate today(2026, 4, 20), start(2026, 4, 1);
+    Sql sql;
+    switch (which) {
+    case 0: sql = AtrasoStore::totalsSql(today); break;
+    case 1: sql = AtrasoStore::pagedQuery(today).page(pg, 0, GridModel::kPageRows); break;
+    case 2: {
+        PagedQuery q = AtrasoStore::pagedQuery(today);
+        q.sortBy({QStringLiteral("A.nm_Cliente"), false, true, true});
+        sql = q.page(pg, 0, GridModel::kPageRows);
+        break;
+    }
+    case 3: sql = PgtoNaoRepasStore::totalsSql(); break;
+    case 4: sql = PgtoNaoRepasStore::pagedQuery().page(pg, 0, GridModel::kPageRows); break;
+    case 5: {
+        PagedQuery q = PgtoNaoRepasStore::pagedQuery();
+        q.sortBy({QStringLiteral("D.nm_Cliente"), true, true, true});
+        sql = q.page(pg, 200, GridModel::kPageRows);
+        break;
+    }
+    case 6: sql = PgtoPeriodoStore::totalsSql(start, today, PgtoPeriodoStore::Todos); break;
+    case 7: sql = PgtoPeriodoStore::pagedQuery(start, today, PgtoPeriodoStore::Todos).page(pg, 0, GridModel::kPageRows); break;
+    case 8: sql = PgtoPeriodoStore::totalsSql(start, today, PgtoPeriodoStore::Diversos); break;
+    case 9: sql = LeasedListStore::countSql(); break;
+    case 10: sql = LeasedListStore::pagedQuery().page(pg, 0, GridModel::kPageRows); break;
+    }
+    const QStringList lines = plan(db, sql);
+    const QString table = which == 9 || which == 10 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
+    const QStringList steps = tableSteps(lines, pg, table, alias);
+    QVERIFY2(!steps.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+    for (const QString& step : steps) {
+        bool intended = false;
+        // A bitmap scan names its index on the step below it.
+        const bool bitmap = pg && step.contains(QLatin1String("Bitmap Heap Scan"));
+        for (const QString& ix : indexes)
+            intended = intended || step.contains(QLatin1Char(' ') + ix + QLatin1Char(' '), Qt::CaseInsensitive)
+                       || step.endsWith(QLatin1Char(' ') + ix, Qt::CaseInsensitive)
+                       || (bitmap && lines.join(QLatin1Char('\n')).contains(QStringLiteral("Bitmap Index Scan on ") + ix + QLatin1Char(' '), Qt::CaseInsensitive));
+        const bool search = pg ? !step.startsWith(QLatin1String("Seq Scan")) && !step.contains(QLatin1String("Seq Scan"))
+                               : step.startsWith(QLatin1String("SEARCH "));
+        QVERIFY2(intended && search, qPrintable(QStringLiteral("%1\n%2").arg(step, lines.join(QLatin1Char('\n')))));
+    }
+}
+
+QTEST_MAIN(TstListPlans)
+#include "tst_listplans.moc"
