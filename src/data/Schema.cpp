@@ -176,7 +176,7 @@ QVector<TableDef> buildTables()
                      QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto"),
                      QStringLiteral("dt_Movto")},
                     false, QStringLiteral("dt_DataPgtoRealProp IS NULL AND dt_DataPgtoRealInq IS NOT NULL"),
-                    QStringLiteral("ix_aluguel_nao_repassado"), 1}},
+                    QStringLiteral("ix_aluguel_nao_repassado"), 1},
                    // The panel's month charts read the amounts of a year of
                    // instalments from these alone, without the table's rows.
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"), QStringLiteral("vl_Adminprop")}},
