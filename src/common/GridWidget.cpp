@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -474,6 +475,7 @@ int GridWidget::fillFromRecordSet(RecordSet& rs, const QVector<GridColumn>& colu
 
 int GridWidget::setSource(const QStringList& titles, std::shared_ptr<GridRowSource> source, int minRows)
 {
+    m_pendingCount = nullptr;
     const int counted = source ? source->count() : 0;
     const int records = std::clamp(counted, 0, kMaxRows - fixedRows());
     const int count = clampInt(titles.size(), 0, kMaxCols);
@@ -493,6 +495,58 @@ int GridWidget::setSource(const QStringList& titles, std::shared_ptr<GridRowSour
     return counted < 0 ? -1 : records;
 }
 
+void GridWidget::setPendingCount(std::function<void()> finish)
+{
+    m_pendingCount = std::move(finish);
+    if (m_pendingCount)
+        viewport()->update();
+}
+
+void GridWidget::finishCount()
+{
+    if (!m_pendingCount)
+        return;
+    const std::function<void()> finish = std::move(m_pendingCount);
+    m_pendingCount = nullptr;
+    finish();
+}
+
+void GridWidget::growSource(int records)
+{
+    GridModel& m = *m_model;
+    const int n = std::clamp(records, 0, kMaxRows - fixedRows());
+    if (!m.m_source || n <= m.m_sourceRows)
+        return;
+    // A page that ended where the rows known then ended is read again whole.
+    for (auto it = m.m_pages.begin(); it != m.m_pages.end();)
+        it = int(it->size()) < GridModel::kPageRows ? m.m_pages.erase(it) : std::next(it);
+    const int old = m.m_dataRows;
+    if (n > old) {
+        m.beginInsertRows(QModelIndex(), old, n - 1);
+        m.m_sourceRows = n;
+        m.m_dataRows = n;
+        m.endInsertRows();
+    } else {
+        // The padding rows under the list become rows of it.
+        const int from = m.m_sourceRows;
+        m.m_sourceRows = n;
+        emit m.dataChanged(m.index(from, 0), m.index(n - 1, std::max(cols() - 1, 0)));
+    }
+}
+
+void GridWidget::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    // The first screenful is on the screen: the count comes right after.
+    if (m_pendingCount && !m_countScheduled) {
+        m_countScheduled = true;
+        QTimer::singleShot(0, this, [this]() {
+            m_countScheduled = false;
+            finishCount();
+        });
+    }
+}
+
 int GridWidget::rowsRead() const
 {
     if (!m_model->m_source)
@@ -505,6 +559,7 @@ int GridWidget::rowsRead() const
 
 void GridWidget::dropSource()
 {
+    m_pendingCount = nullptr;
     m_model->m_source.reset();
     m_model->m_sourceRows = 0;
     m_model->m_pages.clear();

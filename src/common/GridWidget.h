@@ -167,6 +167,17 @@ public:
     int setSource(const QStringList& titles, std::shared_ptr<GridRowSource> source, int minRows = kMinRows);
     // Data rows read from the source so far (every row when there is none).
     int rowsRead() const;
+    // A list whose count comes after its first screenful: setSource() was
+    // given the rows known so far, and `finish` brings the rest (it calls
+    // growSource()). It runs once, right after the grid is next drawn, or
+    // earlier when finishCount() is called (printing, exporting). A new
+    // fill drops it.
+    void setPendingCount(std::function<void()> finish);
+    bool countPending() const { return bool(m_pendingCount); }
+    void finishCount();
+    // The source has `records` rows now, more than the grid shows: the rows
+    // after are added; the current row, the selection and the scroll stay.
+    void growSource(int records);
 
 signals:
     // A click on a row, or a key released while the grid has focus, selected
@@ -178,6 +189,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     int viewRow(int gridRow) const { return gridRow - fixedRows(); }
@@ -192,6 +204,8 @@ private:
 
     GridModel* m_model;
     QHash<int, int> m_twips; // column -> width in twips, when set
+    std::function<void()> m_pendingCount;
+    bool m_countScheduled = false;
 };
 
 // The direction texts of a list's sort buttons. A press makes the button's

@@ -167,7 +167,11 @@ QPushButton* addExportButton(QWidget* after, GridWidget* grid, const QString& ti
 {
     QPushButton* b = placeButton(after);
     QObject::connect(b, &QPushButton::clicked, grid,
-                     [grid, title, kinds]() { exportSheet(gridSheet(grid, titleFor(title, grid), kinds)); });
+                     [grid, title, kinds]() {
+                         // Every row goes out: a count still to come is read first.
+                         grid->finishCount();
+                         exportSheet(gridSheet(grid, titleFor(title, grid), kinds));
+                     });
     return b;
 }
 

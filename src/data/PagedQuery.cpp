@@ -94,6 +94,28 @@ int PagedRows::count()
     return m_rows;
 }
 
+int PagedRows::readFirst(int n)
+{
+    if (!m_db || n <= 0)
+        return 0;
+    RecordSet rs = m_db->query(m_query.page(m_db->isPostgres(), 0, n));
+    ++m_statements;
+    m_ahead.clear();
+    m_aheadFirst = 0;
+    if (!rs.isValid()) {
+        m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
+        return -1;
+    }
+    m_ahead.reserve(size_t(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        m_ahead.push_back(m_format(rs));
+    m_nextChunk = n;
+    const int read = int(m_ahead.size());
+    if (read < n)
+        m_rows = read;
+    return read;
+}
+
 bool PagedRows::fetch(int first, int n, std::vector<QStringList>& out)
 {
     out.clear();

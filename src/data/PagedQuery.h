@@ -75,8 +75,13 @@ public:
     PagedRows(Database* db, PagedQuery query, Format format, Sql count = Sql());
 
     int count() override;
-    // The count when the caller has it already (read with a total).
+    // The count when the caller has it already (read with a total), or the
+    // rows known so far while the count is still to come.
     void setCount(int rows) { m_rows = rows; }
+    // Reads the first `n` rows ahead (the grid's first page then costs no
+    // further statement) and returns how many there were, -1 on an error.
+    // Fewer than `n` is the whole list: it is then counted.
+    int readFirst(int n);
     bool fetch(int first, int n, std::vector<QStringList>& out) override;
     QString error() const { return m_error; }
     // Statements run so far (counted for tests of the reading pattern).

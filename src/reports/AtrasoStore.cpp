@@ -204,12 +204,13 @@ Sql AtrasoStore::totalsSql(const QDate& today)
                {today});
 }
 
-bool AtrasoStore::open(Database& db, const QDate& today)
+bool AtrasoStore::open(Database& db, const QDate& today, bool totals)
 {
     m_today = today;
     m_amounts = true;
     m_total = Money{};
     m_pagedCount = 0;
+    m_totalsRead = false;
     m_error.clear();
     m_rs = RecordSet();
     m_due.clear();
@@ -222,20 +223,28 @@ bool AtrasoStore::open(Database& db, const QDate& today)
         return false;
     }
     m_query = pagedQuery(today);
+    return !totals || readTotals(db);
+}
+
+bool AtrasoStore::readTotals(Database& db)
+{
     // The count and the total in one pass; each row's amount is added up and
     // dropped, so the pass keeps nothing of the rows.
-    const RecordSet rs = db.query(totalsSql(today));
+    const RecordSet rs = db.query(totalsSql(m_today));
     if (!rs.isValid()) {
         m_error = rs.error().isEmpty() ? db.lastError() : rs.error();
         return false;
     }
+    Money total;
     for (int r = 0; r < rs.recordCount(); ++r) {
         const Terms t{Money::fromVariant(rs.valueAt(r, 4)), rs.valueAt(r, 5).toDouble(), rs.valueAt(r, 6).toDouble()};
-        m_total += dueFor(variantDate(rs.valueAt(r, 0)), rs.valueAt(r, 1).toInt(),
-                          Money::fromVariant(rs.valueAt(r, 2)) + Money::fromVariant(rs.valueAt(r, 3)), t)
-                       .valor;
+        total += dueFor(variantDate(rs.valueAt(r, 0)), rs.valueAt(r, 1).toInt(),
+                        Money::fromVariant(rs.valueAt(r, 2)) + Money::fromVariant(rs.valueAt(r, 3)), t)
+                     .valor;
     }
+    m_total = total;
     m_pagedCount = rs.recordCount();
+    m_totalsRead = true;
     return true;
 }
 
@@ -270,7 +279,8 @@ std::shared_ptr<PagedRows> AtrasoStore::pagedRows(Database& db) const
                            QString::number(d.dias), formatNumber(d.valor, QStringLiteral("#,##0.00"))};
     };
     auto rows = std::make_shared<PagedRows>(&db, m_query, std::move(format));
-    rows->setCount(m_pagedCount);
+    if (m_totalsRead)
+        rows->setCount(m_pagedCount);
     return rows;
 }
 

@@ -49,10 +49,13 @@ public:
     QString error() const { return m_error.isEmpty() ? m_rs.error() : m_error; }
 
     // The list as the screen shows it, read a page at a time. open() reads
-    // the agency's rules, counts the rows and adds up what they owe today
-    // (one lean pass over the rows' amounts, nothing kept); the rows
-    // themselves are read by the grid through pagedRows().
-    bool open(Database& db, const QDate& today);
+    // the agency's rules and, with `totals`, counts the rows and adds up what
+    // they owe today (readTotals(): one lean pass over the rows' amounts,
+    // nothing kept); the rows themselves are read by the grid through
+    // pagedRows(). A screen shows its first page before the totals.
+    bool open(Database& db, const QDate& today, bool totals = true);
+    bool readTotals(Database& db);
+    bool totalsRead() const { return m_totalsRead; }
     int pagedCount() const { return m_pagedCount; }
     // A sort asked of the engine: rows that tie keep the order shown.
     void sortPaged(const QString& column, const QString& direction);
@@ -66,6 +69,7 @@ public:
 
 private:
     RecordSet m_rs;
+    bool m_totalsRead = false;
     QDate m_today;
     bool m_amounts = false;
     LateCharges::Settings m_rules;

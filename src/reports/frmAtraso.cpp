@@ -49,22 +49,69 @@ void frmAtraso::load()
     Database* db = ctx().gBase;
     if (!db)
         return;
-    if (!m_store.open(*db, today())) {
+    // The rows first; the count and the total over every row in arrears
+    // come right after the first page is on the screen.
+    if (!m_store.open(*db, today(), false)) {
         msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
-    } else if (m_store.pagedCount() == 0) {
-        msgBox(AtrasoStore::kMsgNenhum);
+        showListGrid(ui->grdImovel, m_store.grid());
+        showTotal();
+        return;
     }
     showRows();
-    ui->lblTotal->setText(formatNumber(m_store.total(), QStringLiteral("##,##0.00 ")));
+    if (m_store.totalsRead() && m_store.pagedCount() == 0)
+        msgBox(AtrasoStore::kMsgNenhum);
+    showTotal();
 }
 
 void frmAtraso::showRows()
 {
     Database* db = ctx().gBase;
-    if (db && m_store.pagedCount() > 0)
-        showListRows(ui->grdImovel, m_store.grid(), m_store.pagedRows(*db));
-    else
-        showListGrid(ui->grdImovel, m_store.grid());
+    GridWidget* g = ui->grdImovel;
+    if (!db) {
+        showListGrid(g, m_store.grid());
+        return;
+    }
+    std::shared_ptr<PagedRows> rows = m_store.pagedRows(*db);
+    if (!m_store.totalsRead()) {
+        const int first = rows->readFirst(GridModel::kPageRows);
+        if (first < 0) {
+            msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+            showListGrid(g, m_store.grid());
+            return;
+        }
+        // A list within its first page is whole: its total costs little.
+        if (first < GridModel::kPageRows && !m_store.readTotals(*db))
+            msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+        rows->setCount(first);
+    }
+    if (rows->count() <= 0) {
+        showListGrid(g, m_store.grid());
+        return;
+    }
+    showListRows(g, m_store.grid(), rows);
+    if (!m_store.totalsRead())
+        g->setPendingCount([this]() { finishTotals(); });
+}
+
+void frmAtraso::finishTotals()
+{
+    Database* db = ctx().gBase;
+    if (!db || m_store.totalsRead())
+        return;
+    Shell::WaitCursor wait;
+    if (!m_store.readTotals(*db)) {
+        msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+        return;
+    }
+    ui->grdImovel->growSource(m_store.pagedCount());
+    showTotal();
+}
+
+void frmAtraso::showTotal()
+{
+    // Blank until the total over every row has been read.
+    ui->lblTotal->setText(m_store.totalsRead() ? formatNumber(m_store.total(), QStringLiteral("##,##0.00 "))
+                                               : QString());
 }
 
 void frmAtraso::sortBy(const QString& key, const QString& column)
@@ -96,6 +143,7 @@ void frmAtraso::onRecInq()
 void frmAtraso::onImprime()
 {
     Shell::WaitCursor wait;
+    ui->grdImovel->finishCount();
     const ListParams params = listParams(ListKind::RentsInArrears);
     const QString total = formatNumber(m_store.total(), QStringLiteral("##,##0.00"));
     printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel, total); });

@@ -28,6 +28,9 @@ protected:
 private:
     void load();
     void showRows();
+    // The count and the total owed today, read after the first page is shown.
+    void finishTotals();
+    void showTotal();
     void sortBy(const QString& key, const QString& column);
     void onRecInq();
     void onImprime();

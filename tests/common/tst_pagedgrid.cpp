@@ -78,6 +78,7 @@ private slots:
     void sortsAskedOfTheEngineKeepTiesAsShown();
     void readingOnToTheEndTakesFewStatements();
     void screenTextsAndShapeChangesKeepRows();
+    void countComesAfterFirstScreenful();
 };
 
 void TstPagedGrid::showsFirstScreenReadingOnePage()
@@ -195,6 +196,79 @@ void TstPagedGrid::screenTextsAndShapeChangesKeepRows()
     g.clearData();
     QCOMPARE(g.text(900, 0), QString());
     QCOMPARE(g.rows(), 901);
+}
+
+void TstPagedGrid::countComesAfterFirstScreenful()
+{
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(fill(t.db));
+    const QStringList titles{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")};
+    // A list that ends inside its first page is counted by reading it.
+    auto few = std::make_shared<PagedRows>(
+        &t.db,
+        PagedQuery(Sql("SELECT cd_Chave, nm_Nome, nu_Grupo FROM PAGED_T WHERE nu_Grupo = ?", {3}),
+                   {{QStringLiteral("cd_Chave"), false, false, false}}),
+        texts);
+    QCOMPARE(few->readFirst(GridModel::kPageRows), 100);
+    QCOMPARE(few->count(), 100);
+    QCOMPARE(few->statementsRun(), 1);
+
+    // A longer one shows its first page; the count comes after it is drawn.
+    auto rows = std::make_shared<PagedRows>(&t.db, query(), texts);
+    QCOMPARE(rows->readFirst(GridModel::kPageRows), GridModel::kPageRows);
+    rows->setCount(GridModel::kPageRows);
+    GridWidget g;
+    g.resize(400, 300);
+    QCOMPARE(g.setSource(titles, rows), GridModel::kPageRows);
+    int counted = 0;
+    g.setPendingCount([&]() {
+        ++counted;
+        bool ok = false;
+        const int n = t.db.scalar(query().countStatement(), &ok).toInt();
+        QVERIFY(ok);
+        rows->setCount(n);
+        g.growSource(n);
+    });
+    QVERIFY(g.countPending());
+    QCOMPARE(g.rows(), GridModel::kPageRows + 1);
+    g.setCurrentRow(3);
+    QCOMPARE(counted, 0);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTRY_COMPARE(counted, 1);
+    QVERIFY(!g.countPending());
+    QCOMPARE(g.rows(), 901);
+    // The current row and its selection stay; the first page was read once.
+    QCOMPARE(g.currentRow(), 3);
+    QCOMPARE(g.selectedRows(), QList<int>{3});
+    QCOMPARE(rows->statementsRun(), 1);
+    QCOMPARE(shown(g), allInMemory(t.db, {}));
+    QCoreApplication::processEvents();
+    QCOMPARE(counted, 1);
+
+    // Asked for before it is drawn (a printout): the count is read at once;
+    // a new fill drops a count still to come.
+    GridWidget h;
+    auto again = std::make_shared<PagedRows>(&t.db, query(), texts);
+    QCOMPARE(again->readFirst(GridModel::kPageRows), GridModel::kPageRows);
+    again->setCount(GridModel::kPageRows);
+    h.setSource(titles, again);
+    int hCounted = 0;
+    h.setPendingCount([&]() {
+        ++hCounted;
+        again->setCount(900);
+        h.growSource(900);
+    });
+    h.finishCount();
+    QCOMPARE(hCounted, 1);
+    QCOMPARE(shown(h), allInMemory(t.db, {}));
+    h.setPendingCount([&]() { ++hCounted; });
+    h.setSource(titles, std::make_shared<PagedRows>(&t.db, query(), texts));
+    QVERIFY(!h.countPending());
+    h.finishCount();
+    QCOMPARE(hCounted, 1);
+    QCOMPARE(h.rows(), 901);
 }
 
 QTEST_MAIN(TstPagedGrid)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "WorkListFixture.h"
 
+#include "common/Formats.h"
 #include "common/GridWidget.h"
 #include "common/PagePrinter.h"
 #include "reports/frmAtraso.h"
@@ -116,6 +117,7 @@ private slots:
     void listJobNamedSignedAndItsFailureTold();
     void arrearsEmptySaysSo();
     void arrearsSortsPrintsAndOpensPaymentScreen();
+    void arrearsLongerThanAPageCountedAfterItIsShown();
     void paymentsReceivedTodayPeriodAndPrint();
     void paymentsReceivedNoneToday();
     void notPassedOnOpensPaymentAndReloads();
@@ -222,6 +224,48 @@ void TstFrmWorkLists::arrearsEmptySaysSo()
     QVERIFY(paymentVisits().isEmpty());
     click(w, "cmdImprimeProprietario");
     QVERIFY(printed(app).contains(QStringLiteral("ALUGUÉIS EM ATRASO")));
+}
+
+void TstFrmWorkLists::arrearsLongerThanAPageCountedAfterItIsShown()
+{
+    App app(d(2026, 12, 12));
+    QVERIFY(app.t.ok);
+    Database& db = app.t.db;
+    seedLeaseWithRows(db);
+    // More rows than the grid reads in its first page: the count and the
+    // total over every row come after the first page is shown.
+    const int n = GridModel::kPageRows + 37;
+    for (int i = 1; i <= n; ++i)
+        QVERIFY(addRow(db, 1 + i % 2, 1, i, d(2026, 1, 10), d(2026, 12, 11).addDays(-i)));
+    AtrasoStore all;
+    QVERIFY(all.load(db, d(2026, 12, 12)));
+    QCOMPARE(all.count(), n);
+    const QString total = formatNumber(all.total(), QStringLiteral("##,##0.00 "));
+    auto* w = app.menu<frmAtraso>("mnuRelAtraso", "frmAtraso");
+    QVERIFY(w);
+    GridWidget* g = w->grid();
+    QTRY_COMPARE(g->rows(), n + 1);
+    QVERIFY(!g->countPending());
+    QCOMPARE(w->count(), n);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), total);
+    QVERIFY(app.seams.messages.shown.isEmpty());
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(g->text(1, 1), formatDate(d(2026, 12, 11).addDays(-n)));
+    QCOMPARE(g->text(n, 1), QStringLiteral("10/12/2026"));
+    QCOMPARE(g->text(n, 9), formatNumber(all.due(n - 1).valor, QStringLiteral("#,##0.00")));
+    // A sort while the list is whole keeps every row, the newest first.
+    click(w, "SSCommand1");
+    click(w, "SSCommand1");
+    QCOMPARE(g->rows(), n + 1);
+    QCOMPARE(g->text(1, 1), QStringLiteral("10/12/2026"));
+    QCOMPARE(g->text(n, 1), formatDate(d(2026, 12, 11).addDays(-n)));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), total);
+    click(w, "cmdImprimeProprietario");
+    const QStringList texts = printed(app);
+    QVERIFY(texts.contains(QStringLiteral("ALUGUÉIS EM ATRASO")));
+    QVERIFY(texts.contains(QStringLiteral("10/12/2026")));
+    QVERIFY(texts.contains(formatDate(d(2026, 12, 11).addDays(-n))));
+    QVERIFY(!texts.filter(total.trimmed()).isEmpty());
 }
 
 void TstFrmWorkLists::arrearsSortsPrintsAndOpensPaymentScreen()
