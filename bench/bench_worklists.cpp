@@ -125,6 +125,8 @@ void scrollToLastRow(BenchContext& ctx, GridWidget* g)
 {
     QElapsedTimer t;
     t.start();
+    // A count that comes after the first screenful is part of the way to the end.
+    g->finishCount();
     g->scrollToBottom();
     QCoreApplication::processEvents();
     readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
@@ -196,11 +198,10 @@ ZORVA_BENCH("open rents in arrears")
     };
     m.screen = true;
     m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmAtraso"); };
-    // The statements of the first screenful: the count with the total, and
-    // the first page.
+    // The statement of the first screenful: the first page (the count with
+    // the total is read after it is shown, on the way to the last row).
     m.baseline = [](BenchContext& ctx) {
         Database& db = *workRegister(ctx).db;
-        query(ctx, db, AtrasoStore::totalsSql(kToday));
         query(ctx, db, AtrasoStore::pagedQuery(kToday).page(db.isPostgres(), 0, GridModel::kPageRows));
     };
 }
@@ -284,7 +285,13 @@ ZORVA_BENCH("open lease history list")
         noteRows(ctx, QStringLiteral("ended leases"), s.count());
     };
     m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmConsHistLoc"); };
-    m.baseline = [](BenchContext& ctx) { query(ctx, *workRegister(ctx).db, HistLocStore::sql()); };
+    // The statements of the first screenful: the count and the first page.
+    m.baseline = [](BenchContext& ctx) {
+        Database& db = *workRegister(ctx).db;
+        const PagedQuery q = HistLocStore::pagedQuery();
+        query(ctx, db, q.countStatement());
+        query(ctx, db, q.page(db.isPostgres(), 0, GridModel::kPageRows));
+    };
 }
 
 ZORVA_BENCH("income-tax statement, owner with 20 properties")
