@@ -37,6 +37,51 @@ QString HistLocStore::sortOrder(const QString& button, const QString& dir)
     return QStringLiteral("de_Logradouro ") + dir + QStringLiteral(", dt_Locacao");
 }
 
+PagedQuery HistLocStore::pagedQuery()
+{
+    Sql s = sql();
+    s.text.truncate(s.text.lastIndexOf(QStringLiteral(" ORDER BY ")));
+    return PagedQuery(s, {{QStringLiteral("A.cd_Imovel"), false, false, false},
+                          {QStringLiteral("A.sq_Locacao"), false, false, false}});
+}
+
+void HistLocStore::sortPaged(PagedQuery& q, const QString& button, const QString& direction)
+{
+    const bool desc = direction.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const OrderTerm street{QStringLiteral("E.de_Logradouro"), false, true, true};
+    const OrderTerm start{QStringLiteral("A.dt_Locacao"), false, false, true};
+    const OrderTerm end{QStringLiteral("A.dt_Desocup"), false, false, false};
+    const OrderTerm tenant{QStringLiteral("C.nm_Cliente"), false, true, true};
+    // The second column first: the button's column then goes before it.
+    OrderTerm first = street, second = start;
+    if (button == QLatin1String("locacao")) {
+        first = start;
+        second = street;
+    } else if (button == QLatin1String("desocup")) {
+        first = end;
+        second = street;
+    } else if (button == QLatin1String("inquilino")) {
+        first = tenant;
+        second = start;
+    }
+    first.desc = desc;
+    q.sortBy(second);
+    q.sortBy(first);
+}
+
+std::shared_ptr<PagedRows> HistLocStore::pagedRows(Database& db, const PagedQuery& q)
+{
+    auto format = [](const RecordSet& rs) {
+        return QStringList{rs.value(QStringLiteral("cd_Imovel")).toString(),
+                           VencLocStore::address(rs.value(QStringLiteral("de_Logradouro")).toString(),
+                                                 rs.value(QStringLiteral("nu_Logradouro")).toString()),
+                           formatDate(variantDate(rs.value(QStringLiteral("dt_Locacao")))),
+                           formatDate(variantDate(rs.value(QStringLiteral("dt_Desocup")))),
+                           rs.value(QStringLiteral("nm_Cliente")).toString(), rs.value(QStringLiteral("sq_Locacao")).toString()};
+    };
+    return std::make_shared<PagedRows>(&db, q, format);
+}
+
 ListGrid HistLocStore::grid() const
 {
     ListGrid g;

@@ -1,11 +1,13 @@
 #pragma once
 // The history of ended leases: the list of every lease with a vacating date,
 // one lease's latest terms and counts, and its deletion for good.
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 #include "reports/ListGrid.h"
 
 #include <QDate>
+#include <memory>
 #include <optional>
 
 namespace zorva {
@@ -26,6 +28,16 @@ public:
     // Property, address, start, vacating date, tenant, hidden lease number.
     ListGrid grid() const;
     QString error() const { return m_rs.error(); }
+
+    // The list as the screen shows it, read a page at a time: the statement
+    // of sql() without its order, first shown in that order.
+    static PagedQuery pagedQuery();
+    // A sort button asked of the engine: the order sortOrder() gives a
+    // re-sort of the rows read (the button's column, then its second column
+    // ascending, rows that still tie as they were shown).
+    static void sortPaged(PagedQuery& q, const QString& button, const QString& direction);
+    // The rows in the order of `q`, with the texts grid() gives each.
+    static std::shared_ptr<PagedRows> pagedRows(Database& db, const PagedQuery& q);
 
 private:
     RecordSet m_rs;

@@ -12,6 +12,7 @@
 #include "shell/Shell.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace zorva {
 
@@ -51,16 +52,31 @@ void frmConsHistLoc::load()
 {
     Shell::WaitCursor wait;
     m_sort.reset();
+    m_query = HistLocStore::pagedQuery();
+    showRows();
+}
+
+void frmConsHistLoc::showRows()
+{
+    // The rows are read a page at a time as the grid shows them.
     Database* db = ctx().gBase;
-    if (db && !m_store.load(*db))
-        msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+    m_count = 0;
+    if (db) {
+        const int n = showListRows(ui->grdImovel, m_store.grid(), HistLocStore::pagedRows(*db, m_query));
+        if (n < 0)
+            msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+        m_count = std::max(n, 0);
+        if (n > 0)
+            return;
+    }
     showListGrid(ui->grdImovel, m_store.grid());
 }
 
 void frmConsHistLoc::sortBy(const QString& button)
 {
-    m_store.sort(HistLocStore::sortOrder(button, m_sort.press(button)));
-    showListGrid(ui->grdImovel, m_store.grid());
+    Shell::WaitCursor wait;
+    HistLocStore::sortPaged(m_query, button, m_sort.press(button));
+    showRows();
 }
 
 bool frmConsHistLoc::selectLease()

@@ -19,10 +19,11 @@ public:
     explicit frmConsHistLoc(QWidget* parent = nullptr);
     ~frmConsHistLoc() override;
     GridWidget* grid() const;
-    int count() const { return m_store.count(); }
+    int count() const { return m_count; }
 
 private:
     void load();
+    void showRows();
     void sortBy(const QString& button);
     // Puts the current row's lease into the screen context; false on an empty row.
     bool selectLease();
@@ -31,7 +32,9 @@ private:
     void onImprime();
 
     std::unique_ptr<Ui::frmConsHistLoc> ui;
-    HistLocStore m_store;
+    HistLocStore m_store; // the grid's layout
+    PagedQuery m_query;
+    int m_count = 0;
     SortState m_sort;
 };
 

@@ -10,6 +10,7 @@
 #include "data/Schema.h"
 #include "reports/AtrasoStore.h"
 #include "reports/PgtoNaoRepasStore.h"
+#include "leases/HistLocStore.h"
 #include "leases/LeasedListStore.h"
 #include "reports/PgtoPeriodoStore.h"
 #include "search/SearchResults.h"
@@ -91,6 +92,7 @@ class TstListPlans : public QObject {
 private slots:
     void listStatementsUseTheirIndexes_data();
     void listStatementsUseTheirIndexes();
+    void leaseHistoryFirstPageReadInKeyOrder();
 };
 
 void TstListPlans::listStatementsUseTheirIndexes_data()
@@ -172,6 +174,36 @@ void TstListPlans::listStatementsUseTheirIndexes()
         const bool search = pg ? !step.startsWith(QLatin1String("Seq Scan")) && !step.contains(QLatin1String("Seq Scan"))
                                : step.startsWith(QLatin1String("SEARCH "));
         QVERIFY2(intended && search, qPrintable(QStringLiteral("%1\n%2").arg(step, lines.join(QLatin1Char('\n')))));
+    }
+}
+
+// The lease history lists nearly every lease: its first page is read in the
+// order of the leases' key and stops after a page, with no sort of every
+// ended lease before it; its count reads no row of the other tables.
+void TstListPlans::leaseHistoryFirstPageReadInKeyOrder()
+{
+    TempDb t;
+    QVERIFY(t.ok);
+    Database& db = t.db;
+    const bool pg = db.isPostgres();
+    if (pg) {
+        QVERIFY(db.exec(Sql("SET enable_seqscan = off")));
+        QVERIFY(db.exec(Sql("SET enable_sort = off")));
+    }
+    const PagedQuery q = HistLocStore::pagedQuery();
+    const QStringList lines = plan(db, q.page(pg, 0, GridModel::kPageRows));
+    const QString all = lines.join(QLatin1Char('\n'));
+    QVERIFY2(!lines.isEmpty() && !all.startsWith(QLatin1String("error")), qPrintable(all));
+    if (pg) {
+        QVERIFY2(!all.contains(QLatin1String("Sort")), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("using locacao_pkey on locacao a"), Qt::CaseInsensitive), qPrintable(all));
+    } else {
+        QVERIFY2(!all.contains(QLatin1String("TEMP B-TREE")), qPrintable(all));
+        // The other tables are looked up by their key, row by row.
+        for (const QString& alias : {QStringLiteral("E"), QStringLiteral("C")}) {
+            const QStringList steps = tableSteps(lines, pg, QString(), alias);
+            QVERIFY2(!steps.isEmpty() && steps.first().startsWith(QLatin1String("SEARCH ")), qPrintable(all));
+        }
     }
 }
 
