@@ -89,7 +89,8 @@ void frmAtraso::showRows()
         return;
     }
     showListRows(g, m_store.grid(), rows);
-    if (!m_store.totalsRead())
+    m_rows = m_store.totalsRead() ? nullptr : rows;
+    if (m_rows)
         g->setPendingCount([this]() { finishTotals(); });
 }
 
@@ -103,6 +104,11 @@ void frmAtraso::finishTotals()
         msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
         return;
     }
+    // The rows know their count (rows far down are read from the end), then
+    // the grid shows them all.
+    if (m_rows)
+        m_rows->setCount(m_store.pagedCount());
+    m_rows.reset();
     ui->grdImovel->growSource(m_store.pagedCount());
     showTotal();
 }

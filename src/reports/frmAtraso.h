@@ -37,6 +37,7 @@ private:
 
     std::unique_ptr<Ui::frmAtraso> ui;
     AtrasoStore m_store;
+    std::shared_ptr<PagedRows> m_rows; // the rows shown, while their count is to come
     SortState m_sort;
 };
 

@@ -234,7 +234,7 @@ void TstFrmWorkLists::arrearsLongerThanAPageCountedAfterItIsShown()
     seedLeaseWithRows(db);
     // More rows than the grid reads in its first page: the count and the
     // total over every row come after the first page is shown.
-    const int n = GridModel::kPageRows + 37;
+    const int n = 3 * GridModel::kPageRows + 37;
     for (int i = 1; i <= n; ++i)
         QVERIFY(addRow(db, 1 + i % 2, 1, i, d(2026, 1, 10), d(2026, 12, 11).addDays(-i)));
     AtrasoStore all;
@@ -250,9 +250,11 @@ void TstFrmWorkLists::arrearsLongerThanAPageCountedAfterItIsShown()
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), total);
     QVERIFY(app.seams.messages.shown.isEmpty());
     QCOMPARE(g->currentRow(), 1);
-    QCOMPARE(g->text(1, 1), formatDate(d(2026, 12, 11).addDays(-n)));
+    // The last page first (read from the end of the list), then the first.
     QCOMPARE(g->text(n, 1), QStringLiteral("10/12/2026"));
     QCOMPARE(g->text(n, 9), formatNumber(all.due(n - 1).valor, QStringLiteral("#,##0.00")));
+    QCOMPARE(g->text(n - 1, 1), QStringLiteral("09/12/2026"));
+    QCOMPARE(g->text(1, 1), formatDate(d(2026, 12, 11).addDays(-n)));
     // A sort while the list is whole keeps every row, the newest first.
     click(w, "SSCommand1");
     click(w, "SSCommand1");
