@@ -39,6 +39,15 @@ const QString kLeased = Schema::indexName(QStringLiteral("LOCACAO"), {QStringLit
 const QString kVacated = Schema::indexName(QStringLiteral("LOCACAO"), {QStringLiteral("dt_Desocup")});
 const QString kReceived = Schema::indexName(QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq")});
 
+// The partial and keyed indexes of the instalments and leases, which the
+// engines take for these lists where they exist beside the ones above.
+const QString kOpenRows = QStringLiteral("ix_aluguel_em_aberto");
+const QString kNotPassedRows = QStringLiteral("ix_aluguel_nao_repassado");
+const QString kReceivedKeyed = Schema::indexName(
+    QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
+                                QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")});
+const QString kRunning = QStringLiteral("ix_locacao_em_curso");
+
 // The engine's plan of a statement, one line a step.
 QStringList plan(Database& db, const Sql& sql)
 {
@@ -104,18 +113,22 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
     // any index that leads with the column the statement filters on.
     QTest::addColumn<QStringList>("serverAlso");
     const QStringList unpaid{kReceivedTotals, kReceived};
-    QTest::newRow("arrears: count and total") << 0 << "B" << QStringList{kArrears} << unpaid;
-    QTest::newRow("arrears: first page") << 1 << "B" << QStringList{kArrears} << unpaid;
-    QTest::newRow("arrears: page sorted by tenant") << 2 << "B" << QStringList{kArrears} << unpaid;
-    QTest::newRow("not passed on: count and total") << 3 << "A" << QStringList{kNotPassedTotals} << QStringList{kNotPassed};
-    QTest::newRow("not passed on: first page") << 4 << "A" << QStringList{kNotPassedTotals, kNotPassed} << QStringList{};
-    QTest::newRow("not passed on: page by owner") << 5 << "A" << QStringList{kNotPassedTotals, kNotPassed} << QStringList{};
-    QTest::newRow("received: count and total") << 6 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kArrears};
-    QTest::newRow("received: first page") << 7 << "A" << QStringList{kReceivedTotals, kReceived, kArrears} << QStringList{};
+    QTest::newRow("arrears: count and total") << 0 << "B" << QStringList{kArrears, kOpenRows} << unpaid;
+    QTest::newRow("arrears: first page") << 1 << "B" << QStringList{kArrears, kOpenRows} << unpaid;
+    QTest::newRow("arrears: page sorted by tenant") << 2 << "B" << QStringList{kArrears, kOpenRows} << unpaid;
+    QTest::newRow("not passed on: count and total")
+        << 3 << "A" << QStringList{kNotPassedTotals, kNotPassedRows} << QStringList{kNotPassed};
+    QTest::newRow("not passed on: first page")
+        << 4 << "A" << QStringList{kNotPassedTotals, kNotPassed, kNotPassedRows} << QStringList{};
+    QTest::newRow("not passed on: page by owner")
+        << 5 << "A" << QStringList{kNotPassedTotals, kNotPassed, kNotPassedRows} << QStringList{};
+    QTest::newRow("received: count and total") << 6 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kReceivedKeyed, kArrears};
+    QTest::newRow("received: first page")
+        << 7 << "A" << QStringList{kReceivedTotals, kReceived, kReceivedKeyed, kArrears} << QStringList{};
     QTest::newRow("received, other charges: count and total")
-        << 8 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kArrears};
-    QTest::newRow("leased properties: count") << 9 << "A" << QStringList{kVacated, kLeased} << QStringList{};
-    QTest::newRow("leased properties: first page") << 10 << "A" << QStringList{kLeased} << QStringList{kVacated};
+        << 8 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kReceivedKeyed, kArrears};
+    QTest::newRow("leased properties: count") << 9 << "A" << QStringList{kVacated, kLeased, kRunning} << QStringList{};
+    QTest::newRow("leased properties: first page") << 10 << "A" << QStringList{kLeased, kRunning} << QStringList{kVacated};
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
