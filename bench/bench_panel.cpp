@@ -54,7 +54,7 @@ Database& panelRegister(BenchContext& ctx)
 // Every statement of the panel, run alone.
 void panelStatements(Database& db)
 {
-    QVector<Sql> all = {Panel::receivedVsDueSql(kToday), Panel::arrearsByAgeSql(kToday), Panel::occupancySql(kToday),
+    QVector<Sql> all = {Panel::receivedVsDueSql(kToday), Panel::arrearsByAgeSql(kToday, db.isPostgres()), Panel::occupancySql(kToday),
                         Panel::commissionSql(kToday)};
     for (const Panel::CounterDef& d : Panel::counters())
         all << d.statement(db.isPostgres(), kToday);

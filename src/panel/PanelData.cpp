@@ -17,9 +17,26 @@ namespace {
 const QString kOwed = QStringLiteral(
     "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE(M.vl_Locacao, 0) END"
     " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
-const QString kVersion = QStringLiteral(
-    " LEFT JOIN MOV_LOCACAO M ON M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao"
-    " AND M.dt_Movto = B.dt_Movto");
+
+// The unpaid instalments of each lease's current version, found from the
+// leases: a version is current when no later one exists, and only its own
+// unpaid instalments are read, from their partial index, never those of the
+// versions it replaced (most of the unpaid rows of a large register). The
+// same rows as joining every unpaid instalment to the lease and checking its
+// version is the latest. SQLite plans without statistics, so the order of the
+// joins is fixed there (CROSS JOIN); the server picks its own.
+QString unpaidOfCurrentVersion(bool postgres, bool withProperty)
+{
+    const QString join = postgres ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
+    return QStringLiteral(" FROM LOCACAO D") + join
+           + QStringLiteral("MOV_LOCACAO M ON M.cd_Imovel = D.cd_Imovel AND M.sq_Locacao = D.sq_Locacao") + join
+           + QStringLiteral("ALUGUEL B ON B.cd_Imovel = M.cd_Imovel AND B.sq_Locacao = M.sq_Locacao"
+                            " AND B.dt_Movto = M.dt_Movto")
+           + (withProperty ? QStringLiteral(" JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel") : QString())
+           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM MOV_LOCACAO X WHERE X.cd_Imovel = M.cd_Imovel"
+                            " AND X.sq_Locacao = M.sq_Locacao AND X.dt_Movto > M.dt_Movto)"
+                            " AND B.dt_DataPgtoRealInq IS NULL");
+}
 
 const QString kMsgFalha = QStringLiteral("Não foi possível ler estes números: ");
 
@@ -53,13 +70,10 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntAVencer"), QStringLiteral("Aluguéis a vencer em %1 dias").arg(kDueDays),
         QStringLiteral("mnuRelAReceber"),
-        [](bool, const QDate& today) {
-            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(") FROM ALUGUEL B"
-                       " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao")
-                           + kVersion
-                           + QStringLiteral(" WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento >= ?"
-                                            " AND B.dt_Vencimento <= ? AND D.dt_Desocup IS NULL AND ")
-                           + currentVersionCondition(QStringLiteral("B")),
+        [](bool postgres, const QDate& today) {
+            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(")")
+                           + unpaidOfCurrentVersion(postgres, false)
+                           + QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ? AND D.dt_Desocup IS NULL"),
                        {today, today.addDays(kDueDays)});
         },
         [](const RecordSet& rs) {
@@ -72,16 +86,11 @@ QVector<CounterDef> buildCounters()
         }};
     c << CounterDef{
         QStringLiteral("cntAtraso"), QStringLiteral("Aluguéis em atraso"), QStringLiteral("mnuRelAtraso"),
-        [](bool, const QDate& today) {
+        [](bool postgres, const QDate& today) {
             // The rows of the arrears list: unpaid, past due, of the lease's
-            // current version.
-            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral("), MIN(B.dt_Vencimento)"
-                       " FROM ALUGUEL B"
-                       " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
-                       " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel")
-                           + kVersion
-                           + QStringLiteral(" WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND ")
-                           + currentVersionCondition(QStringLiteral("B")),
+            // current version, of a property on the register.
+            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral("), MIN(B.dt_Vencimento)")
+                           + unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"),
                        {today});
         },
         [](const RecordSet& rs) {
@@ -296,7 +305,7 @@ QStringList ageBandLabels()
     return {QStringLiteral("até 30"), QStringLiteral("31 a 60"), QStringLiteral("61 a 90"), QStringLiteral("+ de 90")};
 }
 
-Sql arrearsByAgeSql(const QDate& today)
+Sql arrearsByAgeSql(const QDate& today, bool postgres)
 {
     // Bands by due date: days late = today - due date.
     const QDate d30 = today.addDays(-30), d60 = today.addDays(-60), d90 = today.addDays(-90);
@@ -311,19 +320,15 @@ Sql arrearsByAgeSql(const QDate& today)
     band(QStringLiteral("B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {d60, d30}, false);
     band(QStringLiteral("B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {d90, d60}, false);
     band(QStringLiteral("B.dt_Vencimento < ?"), {d90}, true);
-    s.add(QStringLiteral(" FROM ALUGUEL B"
-                         " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
-                         " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel")
-              + kVersion + QStringLiteral(" WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND ")
-              + currentVersionCondition(QStringLiteral("B")),
-          {today});
+    // The rows of the arrears counter.
+    s.add(unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"), {today});
     return s;
 }
 
 ArrearsByAge loadArrearsByAge(Database& db, const QDate& today)
 {
     ArrearsByAge r;
-    const RecordSet rs = run(db, arrearsByAgeSql(today), r);
+    const RecordSet rs = run(db, arrearsByAgeSql(today, db.isPostgres()), r);
     if (r.ok)
         for (int i = 0; i < ArrearsByAge::kBands; ++i) {
             r.count[i] = count(rs, 2 * i);
