@@ -263,28 +263,34 @@ QString monthLabel(const QDate& monthStart)
 
 Sql receivedVsDueSql(const QDate& today)
 {
-    // Two aggregates in one statement, each read along its own date index:
-    // the first row holds what fell due in each month, the second what was
-    // received. A paid instalment was due what it was charged; an unpaid one
-    // its face value, whose rent is looked up only for it.
+    // Two aggregates in one statement, each read along its own date index
+    // and grouped by the month's position (0 = the oldest): the rows of the
+    // first part hold what fell due in each month, those of the second what
+    // was received. A paid instalment was due what it was charged; an unpaid
+    // one its face value, whose rent is looked up only for it. Each row is
+    // added once, to its own month.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
     const QString owed = QStringLiteral(
         "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE((SELECT M.vl_Locacao FROM MOV_LOCACAO M"
         " WHERE M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto = B.dt_Movto), 0) END"
         " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
+    auto month = [&m](Sql& s, const QString& column) {
+        s.add(QStringLiteral(", CASE"));
+        for (int i = 0; i < m.size(); ++i)
+            s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {m.at(i).addMonths(1)});
+        s.add(QStringLiteral(" END"));
+    };
     Sql s("SELECT 1");
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"
-                             " THEN COALESCE(B.vl_aluguelInq, ") + owed + QStringLiteral(") ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {from, to});
+    month(s, QStringLiteral("B.dt_Vencimento"));
+    s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, ") + owed
+              + QStringLiteral(")) FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ? GROUP BY 2"),
+          {from, to});
     s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"
-                             " THEN COALESCE(B.vl_aluguelInq, 0) ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM ALUGUEL B WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"), {from, to});
+    month(s, QStringLiteral("B.dt_DataPgtoRealInq"));
+    s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, 0)) FROM ALUGUEL B"
+                         " WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ? GROUP BY 2"),
+          {from, to});
     return s;
 }
 
@@ -299,8 +305,9 @@ ReceivedVsDue loadReceivedVsDue(Database& db, const QDate& today)
         return r;
     for (int row = 0; row < rs.recordCount(); ++row) {
         QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.due : r.received;
-        for (int i = 0; i < r.months.size(); ++i)
-            out[i] = Money::fromVariant(rs.valueAt(row, i + 1));
+        const int i = rs.valueAt(row, 1).toInt();
+        if (i >= 0 && i < out.size())
+            out[i] = Money::fromVariant(rs.valueAt(row, 2));
     }
     return r;
 }
