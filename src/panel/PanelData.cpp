@@ -384,21 +384,26 @@ Occupancy loadOccupancy(Database& db, const QDate& today)
 
 Sql commissionSql(const QDate& today)
 {
+    // Grouped by the month's position (0 = the oldest), each row added once
+    // to its own month: the rents' fees first, then the sales.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
+    auto month = [&m](Sql& s, const QString& column) {
+        s.add(QStringLiteral(", CASE"));
+        for (int i = 0; i < m.size(); ++i)
+            s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {m.at(i).addMonths(1)});
+        s.add(QStringLiteral(" END"));
+    };
     Sql s("SELECT 1");
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ?"
-                             " THEN COALESCE(A.vl_Adminprop, 0) ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM ALUGUEL A WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ?"), {from, to});
+    month(s, QStringLiteral("A.dt_DataPgtoRealInq"));
+    s.add(QStringLiteral(", SUM(COALESCE(A.vl_Adminprop, 0)) FROM ALUGUEL A"
+                         " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ? GROUP BY 2"),
+          {from, to});
     s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN V.dt_venda >= ? AND V.dt_venda < ?"
-                             " THEN V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100 ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
-                         " WHERE V.dt_venda >= ? AND V.dt_venda < ?"),
+    month(s, QStringLiteral("V.dt_venda"));
+    s.add(QStringLiteral(", SUM(V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100)"
+                         " FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
+                         " WHERE V.dt_venda >= ? AND V.dt_venda < ? GROUP BY 2"),
           {from, to});
     return s;
 }
@@ -414,8 +419,9 @@ Commission loadCommission(Database& db, const QDate& today)
         return r;
     for (int row = 0; row < rs.recordCount(); ++row) {
         QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.rents : r.sales;
-        for (int i = 0; i < r.months.size(); ++i)
-            out[i] = Money::fromVariant(rs.valueAt(row, i + 1)).round2();
+        const int i = rs.valueAt(row, 1).toInt();
+        if (i >= 0 && i < out.size())
+            out[i] = Money::fromVariant(rs.valueAt(row, 2)).round2();
     }
     return r;
 }
