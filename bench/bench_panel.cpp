@@ -16,6 +16,7 @@
 #include "reports/ListGrid.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <memory>
@@ -54,15 +55,25 @@ Database& panelRegister(BenchContext& ctx)
 // Every statement of the panel, run alone.
 void panelStatements(Database& db)
 {
-    QVector<Sql> all = {Panel::receivedVsDueSql(kToday), Panel::arrearsByAgeSql(kToday), Panel::occupancySql(kToday),
+    QVector<Sql> all = {Panel::receivedVsDueSql(kToday), Panel::arrearsByAgeSql(kToday, db.isPostgres()), Panel::occupancySql(kToday),
                         Panel::commissionSql(kToday)};
     for (const Panel::CounterDef& d : Panel::counters())
         all << d.statement(db.isPostgres(), kToday);
-    for (const Sql& s : all) {
-        RecordSet rs = db.query(s);
+    // ZORVA_BENCH_BLOCKS=1 prints each block's time, to find the slow one.
+    static const bool perBlock = qEnvironmentVariableIsSet("ZORVA_BENCH_BLOCKS");
+    const QStringList names = QStringList{QStringLiteral("chtRecebido"), QStringLiteral("chtAtraso"),
+                                          QStringLiteral("chtOcupacao"), QStringLiteral("chtComissao")};
+    for (int i = 0; i < all.size(); ++i) {
+        QElapsedTimer t;
+        t.start();
+        RecordSet rs = db.query(all.at(i));
         if (!rs.isValid())
             throw BenchFailure{rs.error()};
         keep(rs.recordCount());
+        if (perBlock)
+            fprintf(stderr, "  %-18s %8.1f ms\n",
+                    qPrintable(i < names.size() ? names.at(i) : Panel::counters().at(i - names.size()).key),
+                    t.nsecsElapsed() / 1e6);
     }
 }
 

@@ -147,6 +147,17 @@ const QVector<Step>& steps()
          }},
         {10, QStringLiteral("índices dos gráficos do painel do mês"),
          [](Database& db, QString* error) { return createIndexes(db, QStringLiteral("ALUGUEL"), error); }},
+        {11, QStringLiteral("índice das parcelas em aberto de cada versão do contrato"),
+         [](Database& db, QString* error) {
+             if (!createIndexes(db, QStringLiteral("ALUGUEL"), error))
+                 return false;
+             if (db.isPostgres() && !db.exec(Sql("ANALYZE ALUGUEL"))) {
+                 if (error)
+                     *error = db.lastError();
+                 return false;
+             }
+             return true;
+         }},
     };
     return all;
 }

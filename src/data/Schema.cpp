@@ -177,6 +177,15 @@ QVector<TableDef> buildTables()
                      QStringLiteral("dt_Movto")},
                     false, QStringLiteral("dt_DataPgtoRealProp IS NULL AND dt_DataPgtoRealInq IS NOT NULL"),
                     QStringLiteral("ix_aluguel_nao_repassado"), 1},
+                   // The unpaid instalments of a lease version, with what
+                   // they owe: the panel finds each running lease's current
+                   // version and reads only its unpaid instalments here, never
+                   // those of the versions it replaced.
+                   // (Its condition's column leads on SQLite: see IndexDef.)
+                   {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                     QStringLiteral("dt_Movto"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Pagtoinq"),
+                     QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")},
+                    false, QStringLiteral("dt_DataPgtoRealInq IS NULL"), QStringLiteral("ix_aluguel_em_aberto_versao"), 1},
                    // The panel's month charts read the amounts of a year of
                    // instalments from these alone, without the table's rows.
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"), QStringLiteral("vl_Adminprop")}},

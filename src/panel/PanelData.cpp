@@ -17,9 +17,26 @@ namespace {
 const QString kOwed = QStringLiteral(
     "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE(M.vl_Locacao, 0) END"
     " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
-const QString kVersion = QStringLiteral(
-    " LEFT JOIN MOV_LOCACAO M ON M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao"
-    " AND M.dt_Movto = B.dt_Movto");
+
+// The unpaid instalments of each lease's current version, found from the
+// leases: a version is current when no later one exists, and only its own
+// unpaid instalments are read, from their partial index, never those of the
+// versions it replaced (most of the unpaid rows of a large register). The
+// same rows as joining every unpaid instalment to the lease and checking its
+// version is the latest. SQLite plans without statistics, so the order of the
+// joins is fixed there (CROSS JOIN); the server picks its own.
+QString unpaidOfCurrentVersion(bool postgres, bool withProperty)
+{
+    const QString join = postgres ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
+    return QStringLiteral(" FROM LOCACAO D") + join
+           + QStringLiteral("MOV_LOCACAO M ON M.cd_Imovel = D.cd_Imovel AND M.sq_Locacao = D.sq_Locacao") + join
+           + QStringLiteral("ALUGUEL B ON B.cd_Imovel = M.cd_Imovel AND B.sq_Locacao = M.sq_Locacao"
+                            " AND B.dt_Movto = M.dt_Movto")
+           + (withProperty ? QStringLiteral(" JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel") : QString())
+           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM MOV_LOCACAO X WHERE X.cd_Imovel = M.cd_Imovel"
+                            " AND X.sq_Locacao = M.sq_Locacao AND X.dt_Movto > M.dt_Movto)"
+                            " AND B.dt_DataPgtoRealInq IS NULL");
+}
 
 const QString kMsgFalha = QStringLiteral("Não foi possível ler estes números: ");
 
@@ -53,13 +70,10 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntAVencer"), QStringLiteral("Aluguéis a vencer em %1 dias").arg(kDueDays),
         QStringLiteral("mnuRelAReceber"),
-        [](bool, const QDate& today) {
-            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(") FROM ALUGUEL B"
-                       " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao")
-                           + kVersion
-                           + QStringLiteral(" WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento >= ?"
-                                            " AND B.dt_Vencimento <= ? AND D.dt_Desocup IS NULL AND ")
-                           + currentVersionCondition(QStringLiteral("B")),
+        [](bool postgres, const QDate& today) {
+            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(")")
+                           + unpaidOfCurrentVersion(postgres, false)
+                           + QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ? AND D.dt_Desocup IS NULL"),
                        {today, today.addDays(kDueDays)});
         },
         [](const RecordSet& rs) {
@@ -72,16 +86,11 @@ QVector<CounterDef> buildCounters()
         }};
     c << CounterDef{
         QStringLiteral("cntAtraso"), QStringLiteral("Aluguéis em atraso"), QStringLiteral("mnuRelAtraso"),
-        [](bool, const QDate& today) {
+        [](bool postgres, const QDate& today) {
             // The rows of the arrears list: unpaid, past due, of the lease's
-            // current version.
-            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral("), MIN(B.dt_Vencimento)"
-                       " FROM ALUGUEL B"
-                       " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
-                       " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel")
-                           + kVersion
-                           + QStringLiteral(" WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND ")
-                           + currentVersionCondition(QStringLiteral("B")),
+            // current version, of a property on the register.
+            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral("), MIN(B.dt_Vencimento)")
+                           + unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"),
                        {today});
         },
         [](const RecordSet& rs) {
@@ -193,12 +202,17 @@ QVector<CounterDef> buildCounters()
         }};
     c << CounterDef{
         QStringLiteral("cntLivres"), QStringLiteral("Imóveis livres para locar"), QStringLiteral("mnuConsImovLocar"),
-        [](bool, const QDate&) {
-            // The properties the list of properties to rent shows.
-            return Sql("SELECT COUNT(*) FROM IMOVEL WHERE cd_SitImovel = ?"
-                       " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
-                       " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
-                       " WHERE L.cd_Imovel = IMOVEL.cd_Imovel AND L.dt_Desocup IS NULL)",
+        [](bool postgres, const QDate&) {
+            // The properties the list of properties to rent shows. SQLite,
+            // planning without statistics, would look for each property's
+            // running lease among all running leases (the partial index of
+            // running leases); the unary plus sends it to the property's own
+            // leases by the key instead.
+            return Sql(QStringLiteral("SELECT COUNT(*) FROM IMOVEL WHERE cd_SitImovel = ?"
+                                      " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
+                                      " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
+                                      " WHERE L.cd_Imovel = IMOVEL.cd_Imovel AND ")
+                           + (postgres ? QStringLiteral("L.dt_Desocup IS NULL)") : QStringLiteral("+L.dt_Desocup IS NULL)")),
                        {true});
         },
         [](const RecordSet& rs) {
@@ -249,28 +263,34 @@ QString monthLabel(const QDate& monthStart)
 
 Sql receivedVsDueSql(const QDate& today)
 {
-    // Two aggregates in one statement, each read along its own date index:
-    // the first row holds what fell due in each month, the second what was
-    // received. A paid instalment was due what it was charged; an unpaid one
-    // its face value, whose rent is looked up only for it.
+    // Two aggregates in one statement, each read along its own date index
+    // and grouped by the month's position (0 = the oldest): the rows of the
+    // first part hold what fell due in each month, those of the second what
+    // was received. A paid instalment was due what it was charged; an unpaid
+    // one its face value, whose rent is looked up only for it. Each row is
+    // added once, to its own month.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
     const QString owed = QStringLiteral(
         "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE((SELECT M.vl_Locacao FROM MOV_LOCACAO M"
         " WHERE M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto = B.dt_Movto), 0) END"
         " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
+    auto month = [&m](Sql& s, const QString& column) {
+        s.add(QStringLiteral(", CASE"));
+        for (int i = 0; i < m.size(); ++i)
+            s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {m.at(i).addMonths(1)});
+        s.add(QStringLiteral(" END"));
+    };
     Sql s("SELECT 1");
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"
-                             " THEN COALESCE(B.vl_aluguelInq, ") + owed + QStringLiteral(") ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {from, to});
+    month(s, QStringLiteral("B.dt_Vencimento"));
+    s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, ") + owed
+              + QStringLiteral(")) FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ? GROUP BY 2"),
+          {from, to});
     s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"
-                             " THEN COALESCE(B.vl_aluguelInq, 0) ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM ALUGUEL B WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ?"), {from, to});
+    month(s, QStringLiteral("B.dt_DataPgtoRealInq"));
+    s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, 0)) FROM ALUGUEL B"
+                         " WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ? GROUP BY 2"),
+          {from, to});
     return s;
 }
 
@@ -285,8 +305,9 @@ ReceivedVsDue loadReceivedVsDue(Database& db, const QDate& today)
         return r;
     for (int row = 0; row < rs.recordCount(); ++row) {
         QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.due : r.received;
-        for (int i = 0; i < r.months.size(); ++i)
-            out[i] = Money::fromVariant(rs.valueAt(row, i + 1));
+        const int i = rs.valueAt(row, 1).toInt();
+        if (i >= 0 && i < out.size())
+            out[i] = Money::fromVariant(rs.valueAt(row, 2));
     }
     return r;
 }
@@ -296,7 +317,7 @@ QStringList ageBandLabels()
     return {QStringLiteral("até 30"), QStringLiteral("31 a 60"), QStringLiteral("61 a 90"), QStringLiteral("+ de 90")};
 }
 
-Sql arrearsByAgeSql(const QDate& today)
+Sql arrearsByAgeSql(const QDate& today, bool postgres)
 {
     // Bands by due date: days late = today - due date.
     const QDate d30 = today.addDays(-30), d60 = today.addDays(-60), d90 = today.addDays(-90);
@@ -311,19 +332,15 @@ Sql arrearsByAgeSql(const QDate& today)
     band(QStringLiteral("B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {d60, d30}, false);
     band(QStringLiteral("B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {d90, d60}, false);
     band(QStringLiteral("B.dt_Vencimento < ?"), {d90}, true);
-    s.add(QStringLiteral(" FROM ALUGUEL B"
-                         " JOIN LOCACAO D ON D.cd_Imovel = B.cd_Imovel AND D.sq_Locacao = B.sq_Locacao"
-                         " JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel")
-              + kVersion + QStringLiteral(" WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND ")
-              + currentVersionCondition(QStringLiteral("B")),
-          {today});
+    // The rows of the arrears counter.
+    s.add(unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"), {today});
     return s;
 }
 
 ArrearsByAge loadArrearsByAge(Database& db, const QDate& today)
 {
     ArrearsByAge r;
-    const RecordSet rs = run(db, arrearsByAgeSql(today), r);
+    const RecordSet rs = run(db, arrearsByAgeSql(today, db.isPostgres()), r);
     if (r.ok)
         for (int i = 0; i < ArrearsByAge::kBands; ++i) {
             r.count[i] = count(rs, 2 * i);
@@ -367,21 +384,26 @@ Occupancy loadOccupancy(Database& db, const QDate& today)
 
 Sql commissionSql(const QDate& today)
 {
+    // Grouped by the month's position (0 = the oldest), each row added once
+    // to its own month: the rents' fees first, then the sales.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
+    auto month = [&m](Sql& s, const QString& column) {
+        s.add(QStringLiteral(", CASE"));
+        for (int i = 0; i < m.size(); ++i)
+            s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {m.at(i).addMonths(1)});
+        s.add(QStringLiteral(" END"));
+    };
     Sql s("SELECT 1");
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ?"
-                             " THEN COALESCE(A.vl_Adminprop, 0) ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM ALUGUEL A WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ?"), {from, to});
+    month(s, QStringLiteral("A.dt_DataPgtoRealInq"));
+    s.add(QStringLiteral(", SUM(COALESCE(A.vl_Adminprop, 0)) FROM ALUGUEL A"
+                         " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ? GROUP BY 2"),
+          {from, to});
     s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    for (const QDate& start : m)
-        s.add(QStringLiteral(", SUM(CASE WHEN V.dt_venda >= ? AND V.dt_venda < ?"
-                             " THEN V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100 ELSE 0 END)"),
-              {start, start.addMonths(1)});
-    s.add(QStringLiteral(" FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
-                         " WHERE V.dt_venda >= ? AND V.dt_venda < ?"),
+    month(s, QStringLiteral("V.dt_venda"));
+    s.add(QStringLiteral(", SUM(V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100)"
+                         " FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
+                         " WHERE V.dt_venda >= ? AND V.dt_venda < ? GROUP BY 2"),
           {from, to});
     return s;
 }
@@ -397,8 +419,9 @@ Commission loadCommission(Database& db, const QDate& today)
         return r;
     for (int row = 0; row < rs.recordCount(); ++row) {
         QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.rents : r.sales;
-        for (int i = 0; i < r.months.size(); ++i)
-            out[i] = Money::fromVariant(rs.valueAt(row, i + 1)).round2();
+        const int i = rs.valueAt(row, 1).toInt();
+        if (i >= 0 && i < out.size())
+            out[i] = Money::fromVariant(rs.valueAt(row, 2)).round2();
     }
     return r;
 }

@@ -80,7 +80,7 @@ struct ArrearsByAge : Result {
     int count[kBands] = {};
     Money amount[kBands];
 };
-Sql arrearsByAgeSql(const QDate& today);
+Sql arrearsByAgeSql(const QDate& today, bool postgres = false);
 ArrearsByAge loadArrearsByAge(Database& db, const QDate& today);
 QStringList ageBandLabels();
 

@@ -125,7 +125,7 @@ QStringList screenIndexes()
             Schema::indexName(QStringLiteral("CLIENTE"), {QStringLiteral("nm_ClienteBusca"), QStringLiteral("nm_Cliente"),
                                                          QStringLiteral("cd_Cliente")}),
             QStringLiteral("ix_aluguel_em_aberto"), QStringLiteral("ix_aluguel_nao_repassado"),
-            QStringLiteral("ix_locacao_em_curso")};
+            QStringLiteral("ix_locacao_em_curso"), QStringLiteral("ix_aluguel_em_aberto_versao")};
 }
 const QStringList kReplacedIndexes = {QStringLiteral("ix_imovel_de_logradouro"), QStringLiteral("ix_aluguel_dt_datapgtorealinq")};
 
