@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(listContractTemplates(),
                  (QStringList{QStringLiteral("compvend.doc"), QStringLiteral("contrano.doc"),
                               QStringLiteral("contrcom.doc"), QStringLiteral("contrfon.doc"),
-                              QStringLiteral("contrtem.doc")}));
+                              QStringLiteral("contrtem.doc"), QStringLiteral("reajuste.doc")}));
     }
 
     void rtfEscapes_data()

@@ -42,6 +42,8 @@ const QString kReceived = Schema::indexName(QStringLiteral("ALUGUEL"), {QStringL
 // The partial and keyed indexes of the instalments and leases, which the
 // engines take for these lists where they exist beside the ones above.
 const QString kOpenRows = QStringLiteral("ix_aluguel_em_aberto");
+// The unpaid instalments by lease version, which the panel reads too.
+const QString kOpenVersionRows = QStringLiteral("ix_aluguel_em_aberto_versao");
 const QString kNotPassedRows = QStringLiteral("ix_aluguel_nao_repassado");
 const QString kReceivedKeyed = Schema::indexName(
     QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
@@ -113,9 +115,9 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
     // any index that leads with the column the statement filters on.
     QTest::addColumn<QStringList>("serverAlso");
     const QStringList unpaid{kReceivedTotals, kReceived};
-    QTest::newRow("arrears: count and total") << 0 << "B" << QStringList{kArrears, kOpenRows} << unpaid;
-    QTest::newRow("arrears: first page") << 1 << "B" << QStringList{kArrears, kOpenRows} << unpaid;
-    QTest::newRow("arrears: page sorted by tenant") << 2 << "B" << QStringList{kArrears, kOpenRows} << unpaid;
+    QTest::newRow("arrears: count and total") << 0 << "B" << QStringList{kArrears, kOpenRows, kOpenVersionRows} << unpaid;
+    QTest::newRow("arrears: first page") << 1 << "B" << QStringList{kArrears, kOpenRows, kOpenVersionRows} << unpaid;
+    QTest::newRow("arrears: page sorted by tenant") << 2 << "B" << QStringList{kArrears, kOpenRows, kOpenVersionRows} << unpaid;
     QTest::newRow("not passed on: count and total")
         << 3 << "A" << QStringList{kNotPassedTotals, kNotPassedRows} << QStringList{kNotPassed};
     QTest::newRow("not passed on: first page")

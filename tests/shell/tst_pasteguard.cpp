@@ -108,6 +108,7 @@ struct Box {
 const Box kBoxes[] = {
     {"frmCliente", "txtObservacao"},  {"frmLocacao", "txtGarantia"},      {"frmHistLocacao", "txtGarantia"},
     {"frmpagamento", "txtMensagem_0"}, {"frmpagamento", "txtMensagem_1"}, {"frmInt_Compra", "txtObs"},
+    {"frmEmail", "txtCorpo"},
 };
 
 enum class How { CtrlV, ShiftInsert, MiddleClick };
