@@ -13,6 +13,7 @@
 #include "leases/HistLocStore.h"
 #include "leases/LeasedListStore.h"
 #include "reports/PgtoPeriodoStore.h"
+#include "search/PropertyListStore.h"
 #include "search/SearchResults.h"
 #include "search/SearchStatement.h"
 
@@ -49,6 +50,9 @@ const QString kReceivedKeyed = Schema::indexName(
     QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
                                 QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")});
 const QString kRunning = QStringLiteral("ix_locacao_em_curso");
+// A property's own leases, by the lease key.
+const QString kLeaseKey = QStringLiteral("sqlite_autoindex_LOCACAO_1");
+const QString kLeaseKeyServer = QStringLiteral("locacao_pkey");
 
 // The engine's plan of a statement, one line a step.
 QStringList plan(Database& db, const Sql& sql)
@@ -56,7 +60,7 @@ QStringList plan(Database& db, const Sql& sql)
     Sql explain = sql;
     if (db.isPostgres()) {
         // The server does not prepare an EXPLAIN: the test's own values are
-        // written into the text (dates and numbers only).
+        // written into the text (dates, yes/no and numbers only).
         QString text;
         int next = 0;
         for (QChar c : sql.text) {
@@ -65,8 +69,9 @@ QStringList plan(Database& db, const Sql& sql)
                 continue;
             }
             const QVariant v = sql.binds.value(next++);
-            text += v.typeId() == QMetaType::QDate ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                                                   : QString::number(v.toLongLong());
+            text += v.typeId() == QMetaType::QDate   ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
+                    : v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                                                    : QString::number(v.toLongLong());
         }
         explain = Sql(text);
     }
@@ -131,6 +136,10 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
         << 8 << "A" << QStringList{kReceivedTotals} << QStringList{kReceived, kReceivedKeyed, kArrears};
     QTest::newRow("leased properties: count") << 9 << "A" << QStringList{kVacated, kLeased, kRunning} << QStringList{};
     QTest::newRow("leased properties: first page") << 10 << "A" << QStringList{kLeased, kRunning} << QStringList{kVacated};
+    // Each property's running lease looked up by the property's key, not
+    // among every running lease of the register.
+    QTest::newRow("properties to rent: running lease") << 11 << "L" << QStringList{kLeaseKey, kLeaseKeyServer}
+                                                        << QStringList{kRunning, kVacated, kLeased};
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
@@ -173,9 +182,10 @@ void TstListPlans::listStatementsUseTheirIndexes()
     case 8: sql = PgtoPeriodoStore::totalsSql(start, today, PgtoPeriodoStore::Diversos); break;
     case 9: sql = LeasedListStore::countSql(); break;
     case 10: sql = LeasedListStore::pagedQuery().page(pg, 0, GridModel::kPageRows); break;
+    case 11: sql = PropertyListStore::statement(PropertyListStore::Mode::Rent, {}, pg); break;
     }
     const QStringList lines = plan(db, sql);
-    const QString table = which == 9 || which == 10 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
+    const QString table = which >= 9 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
     const QStringList steps = tableSteps(lines, pg, table, alias);
     QVERIFY2(!steps.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
     for (const QString& step : steps) {
