@@ -309,6 +309,11 @@ QStringList requiredTables()
             QStringLiteral("LOCACAO"), QStringLiteral("ALUGUEL"), QStringLiteral("LOG_MOVIMENTO")};
 }
 
+QString notVacatedByKey(const QString& alias, bool postgres)
+{
+    return (postgres ? QString() : QStringLiteral("+")) + alias + QStringLiteral("dt_Desocup IS NULL");
+}
+
 QString indexName(const QString& table, const QStringList& columns)
 {
     const QString name = QStringLiteral("ix_%1_%2")

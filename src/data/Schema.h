@@ -61,6 +61,11 @@ const TableDef* table(const QString& name); // any case; null when unknown
 QStringList requiredTables();
 // The name of the index of these columns of a table.
 QString indexName(const QString& table, const QStringList& columns);
+// "The lease is not vacated" for a statement that already names one
+// property's leases by their key (`alias` with its dot, or empty). SQLite,
+// planning without statistics, would otherwise read every running lease of
+// the register from their partial index; the unary plus keeps it on the key.
+QString notVacatedByKey(const QString& alias, bool postgres);
 // CREATE statements for the engine (tables, then indexes).
 QStringList createStatements(bool postgres);
 // The pieces of those statements, for the migration steps that bring an

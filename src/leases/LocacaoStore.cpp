@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "leases/ContaPendentes.h"
 #include "leases/RentSchedule.h"
 
@@ -172,8 +173,10 @@ struct ActiveLease {
 ActiveLease activeLease(Database& db, int cdImovel, bool* ok)
 {
     ActiveLease a;
-    RecordSet rs = db.query(Sql("SELECT sq_Locacao, dt_Locacao, cd_Inquilino FROM LOCACAO"
-                                " WHERE cd_Imovel = ? AND dt_Desocup IS NULL ORDER BY sq_Locacao DESC",
+    RecordSet rs = db.query(Sql(QStringLiteral("SELECT sq_Locacao, dt_Locacao, cd_Inquilino FROM LOCACAO"
+                                               " WHERE cd_Imovel = ? AND ")
+                                    + Schema::notVacatedByKey(QString(), db.isPostgres())
+                                    + QStringLiteral(" ORDER BY sq_Locacao DESC"),
                                 {cdImovel}));
     *ok = rs.isValid();
     if (!rs.isValid() || !rs.hasCurrent())

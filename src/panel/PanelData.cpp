@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "data/RecordSet.h"
 #include "reports/ListGrid.h"
 
@@ -203,16 +204,12 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntLivres"), QStringLiteral("Imóveis livres para locar"), QStringLiteral("mnuConsImovLocar"),
         [](bool postgres, const QDate&) {
-            // The properties the list of properties to rent shows. SQLite,
-            // planning without statistics, would look for each property's
-            // running lease among all running leases (the partial index of
-            // running leases); the unary plus sends it to the property's own
-            // leases by the key instead.
+            // The properties the list of properties to rent shows.
             return Sql(QStringLiteral("SELECT COUNT(*) FROM IMOVEL WHERE cd_SitImovel = ?"
                                       " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
                                       " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
                                       " WHERE L.cd_Imovel = IMOVEL.cd_Imovel AND ")
-                           + (postgres ? QStringLiteral("L.dt_Desocup IS NULL)") : QStringLiteral("+L.dt_Desocup IS NULL)")),
+                           + Schema::notVacatedByKey(QStringLiteral("L."), postgres) + QLatin1Char(')'),
                        {true});
         },
         [](const RecordSet& rs) {

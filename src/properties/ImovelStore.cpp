@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <cmath>
 
@@ -102,7 +103,10 @@ int maxCode(Database& db, bool* ok)
 bool hasRunningLease(Database& db, int cdImovel, bool* ok)
 {
     const QVariant v = db.scalar(
-        Sql("SELECT 1 FROM LOCACAO WHERE cd_Imovel = ? AND dt_Desocup IS NULL LIMIT 1", {cdImovel}), ok);
+        Sql(QStringLiteral("SELECT 1 FROM LOCACAO WHERE cd_Imovel = ? AND ")
+                + Schema::notVacatedByKey(QString(), db.isPostgres()) + QStringLiteral(" LIMIT 1"),
+            {cdImovel}),
+        ok);
     return !v.isNull();
 }
 

@@ -4,6 +4,7 @@
 #include "common/Extenso.h"
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "leases/LeaseContract.h"
 
 #include <QCollator>
@@ -146,9 +147,10 @@ std::optional<Problem> check(const Venda& v)
 
 QString runningLeaseTenant(Database& db, int cdImovel, bool* ok)
 {
-    const RecordSet rs = db.query(Sql("SELECT C.nm_Cliente, L.cd_Inquilino FROM LOCACAO L"
-                                      " LEFT JOIN CLIENTE C ON C.cd_Cliente = L.cd_Inquilino"
-                                      " WHERE L.cd_Imovel = ? AND L.dt_Desocup IS NULL",
+    const RecordSet rs = db.query(Sql(QStringLiteral("SELECT C.nm_Cliente, L.cd_Inquilino FROM LOCACAO L"
+                                                     " LEFT JOIN CLIENTE C ON C.cd_Cliente = L.cd_Inquilino"
+                                                     " WHERE L.cd_Imovel = ? AND ")
+                                          + Schema::notVacatedByKey(QStringLiteral("L."), db.isPostgres()),
                                       {cdImovel}));
     if (ok)
         *ok = rs.isValid();

@@ -2,6 +2,7 @@
 
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 #include <cmath>
 
@@ -77,17 +78,15 @@ Sql PropertyListStore::statement(Mode m, const InterestMatch::Criteria& criteria
 {
     switch (m) {
     case Mode::Rent:
-        // Ordered by code so that both engines list alike. SQLite, planning
-        // without statistics, would look for each property's running lease
-        // among all running leases (their partial index), thousands of rows
-        // per property; the unary plus sends it to the property's own leases
-        // by the key.
+        // Ordered by code so that both engines list alike; each property's
+        // running lease is looked up by its key (28 s on a large register
+        // when SQLite read every running lease for each property).
         return Sql(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM IMOVEL"
                                   " WHERE cd_SitImovel = ?"
                                   " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
                                   " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
                                   " WHERE L.cd_Imovel = IMOVEL.cd_Imovel AND ")
-                       + (postgres ? QStringLiteral("L.dt_Desocup IS NULL)") : QStringLiteral("+L.dt_Desocup IS NULL)"))
+                       + Schema::notVacatedByKey(QStringLiteral("L."), postgres) + QLatin1Char(')')
                        + QStringLiteral(" ORDER BY cd_Imovel"),
                    {true});
     case Mode::Sale:
