@@ -447,10 +447,16 @@ namespace zorva::Panel {
 
 Figures loadAll(Database& db, const QDate& today)
 {
+    Figures f = loadAllButReceived(db, today);
+    f.receivedVsDue = loadReceivedVsDue(db, today);
+    return f;
+}
+
+Figures loadAllButReceived(Database& db, const QDate& today)
+{
     Figures f;
     for (const CounterDef& d : counters())
         f.counters << loadCounter(db, d, today);
-    f.receivedVsDue = loadReceivedVsDue(db, today);
     f.arrearsByAge = loadArrearsByAge(db, today);
     f.occupancy = loadOccupancy(db, today);
     f.commission = loadCommission(db, today);

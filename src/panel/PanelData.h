@@ -132,6 +132,9 @@ struct Figures {
     Commission commission;
 };
 Figures loadAll(Database& db, const QDate& today);
+// Every block but the received-against-due chart, the costliest one, which
+// the panel reads on a second connection at the same time.
+Figures loadAllButReceived(Database& db, const QDate& today);
 // Every block failed for one reason (the database could not be opened).
 Figures failedAll(const QString& error);
 

@@ -291,10 +291,22 @@ void frmPainel::refresh()
     const QString path = db->path();
     auto figures = std::make_shared<Panel::Figures>();
     m_worker = QThread::create([path, day, figures]() {
+        auto why = [](const OpenResult& o) { return o.detail.isEmpty() ? QString::number(o.errorNumber) : o.detail; };
+        // The received-against-due chart reads a year of instalments, as much
+        // as all the other blocks together: a second connection reads it
+        // meanwhile, on another core.
+        Panel::ReceivedVsDue received;
+        std::unique_ptr<QThread> beside(QThread::create([path, day, &received, why]() {
+            Database second;
+            const OpenResult o = second.open(path);
+            received = o.ok() ? Panel::loadReceivedVsDue(second, day) : Panel::failedAll(why(o)).receivedVsDue;
+        }));
+        beside->start();
         Database own;
         const OpenResult o = own.open(path);
-        *figures = o.ok() ? Panel::loadAll(own, day)
-                          : Panel::failedAll(o.detail.isEmpty() ? QString::number(o.errorNumber) : o.detail);
+        *figures = o.ok() ? Panel::loadAllButReceived(own, day) : Panel::failedAll(why(o));
+        beside->wait();
+        figures->receivedVsDue = received;
     });
     connect(m_worker, &QThread::finished, this, [this, figures]() {
         m_worker->deleteLater();
