@@ -182,7 +182,10 @@ PagedQuery AtrasoStore::pagedQuery(const QDate& today)
           " LEFT JOIN MOV_LOCACAO V ON V.cd_Imovel = B.cd_Imovel AND V.sq_Locacao = B.sq_Locacao"
           " AND V.dt_Movto = B.dt_Movto"
           " WHERE B.dt_DataPgtoRealInq IS NULL AND B.dt_Vencimento < ? AND "
-              + currentVersionIn(QStringLiteral("B")),
+              // Each row's version looked up as the page is read in due-date
+              // order: joined with every lease's latest version instead, the
+              // server read all the unpaid instalments before the first page.
+              + currentVersionCondition(QStringLiteral("B")),
           {today});
     return PagedQuery(s, {{QStringLiteral("B.dt_Vencimento"), false, false, false},
                           {QStringLiteral("B.cd_Imovel"), false, false, false},

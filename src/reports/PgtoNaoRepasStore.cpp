@@ -85,8 +85,11 @@ const char* const kNaoRepasFrom = " FROM ALUGUEL A"
 
 QString naoRepasWhere()
 {
+    // The version looked up for each payment not passed on, a few thousand
+    // read from their partial index: a join with every lease's latest version
+    // made the server visit each lease's instalments instead.
     return QStringLiteral(" WHERE A.dt_DataPgtoRealProp IS NULL AND A.dt_DataPgtoRealInq IS NOT NULL AND ")
-        + currentVersionIn(QStringLiteral("A"));
+        + currentVersionCondition(QStringLiteral("A"));
 }
 
 } // namespace
