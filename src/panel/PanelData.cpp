@@ -25,18 +25,33 @@ const QString kOwed = QStringLiteral(
 // versions it replaced (most of the unpaid rows of a large register). The
 // same rows as joining every unpaid instalment to the lease and checking its
 // version is the latest. SQLite plans without statistics, so the order of the
-// joins is fixed there (CROSS JOIN); the server picks its own.
+// joins is fixed there (CROSS JOIN). The server, left to itself, joined
+// every version's unpaid instalments before dropping the replaced versions;
+// there the current versions are set apart first, in a materialized WITH
+// that goes before the SELECT (currentVersionsFirst).
 QString unpaidOfCurrentVersion(bool postgres, bool withProperty)
 {
     const QString join = postgres ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
     return QStringLiteral(" FROM LOCACAO D") + join
-           + QStringLiteral("MOV_LOCACAO M ON M.cd_Imovel = D.cd_Imovel AND M.sq_Locacao = D.sq_Locacao") + join
+           + (postgres ? QStringLiteral("M") : QStringLiteral("MOV_LOCACAO M"))
+           + QStringLiteral(" ON M.cd_Imovel = D.cd_Imovel AND M.sq_Locacao = D.sq_Locacao") + join
            + QStringLiteral("ALUGUEL B ON B.cd_Imovel = M.cd_Imovel AND B.sq_Locacao = M.sq_Locacao"
                             " AND B.dt_Movto = M.dt_Movto")
            + (withProperty ? QStringLiteral(" JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel") : QString())
-           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM MOV_LOCACAO X WHERE X.cd_Imovel = M.cd_Imovel"
-                            " AND X.sq_Locacao = M.sq_Locacao AND X.dt_Movto > M.dt_Movto)"
-                            " AND B.dt_DataPgtoRealInq IS NULL");
+           + (postgres ? QStringLiteral(" WHERE")
+                       : QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM MOV_LOCACAO X WHERE X.cd_Imovel = M.cd_Imovel"
+                                        " AND X.sq_Locacao = M.sq_Locacao AND X.dt_Movto > M.dt_Movto) AND"))
+           + QStringLiteral(" B.dt_DataPgtoRealInq IS NULL");
+}
+
+// What a statement reading unpaidOfCurrentVersion() starts with.
+QString currentVersionsFirst(bool postgres)
+{
+    if (!postgres)
+        return QString();
+    return QStringLiteral("WITH M AS MATERIALIZED (SELECT V.cd_Imovel, V.sq_Locacao, V.dt_Movto, V.vl_Locacao"
+                          " FROM MOV_LOCACAO V WHERE NOT EXISTS (SELECT 1 FROM MOV_LOCACAO X"
+                          " WHERE X.cd_Imovel = V.cd_Imovel AND X.sq_Locacao = V.sq_Locacao AND X.dt_Movto > V.dt_Movto)) ");
 }
 
 const QString kMsgFalha = QStringLiteral("Não foi possível ler estes números: ");
@@ -72,7 +87,7 @@ QVector<CounterDef> buildCounters()
         QStringLiteral("cntAVencer"), QStringLiteral("Aluguéis a vencer em %1 dias").arg(kDueDays),
         QStringLiteral("mnuRelAReceber"),
         [](bool postgres, const QDate& today) {
-            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(")")
+            return Sql(currentVersionsFirst(postgres) + QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(")")
                            + unpaidOfCurrentVersion(postgres, false)
                            + QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ? AND D.dt_Desocup IS NULL"),
                        {today, today.addDays(kDueDays)});
@@ -90,7 +105,8 @@ QVector<CounterDef> buildCounters()
         [](bool postgres, const QDate& today) {
             // The rows of the arrears list: unpaid, past due, of the lease's
             // current version, of a property on the register.
-            return Sql(QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral("), MIN(B.dt_Vencimento)")
+            return Sql(currentVersionsFirst(postgres) + QStringLiteral("SELECT COUNT(*), SUM(") + kOwed
+                           + QStringLiteral("), MIN(B.dt_Vencimento)")
                            + unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"),
                        {today});
         },
@@ -319,7 +335,7 @@ Sql arrearsByAgeSql(const QDate& today, bool postgres)
     // Bands by due date: days late = today - due date.
     const QDate d30 = today.addDays(-30), d60 = today.addDays(-60), d90 = today.addDays(-90);
     const QString owed = kOwed;
-    Sql s("SELECT ");
+    Sql s(currentVersionsFirst(postgres) + QStringLiteral("SELECT "));
     auto band = [&s, &owed](const QString& cond, const QVariantList& binds, bool last) {
         s.add(QStringLiteral("SUM(CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + cond
                   + QStringLiteral(" THEN ") + owed + QStringLiteral(" ELSE 0 END)") + (last ? QString() : QStringLiteral(", ")),
