@@ -91,9 +91,9 @@ bool LeasedListStore::open(Database& db)
     return true;
 }
 
-void LeasedListStore::sortPaged(const QString& spec)
+void LeasedListStore::sortPaged(const QString& order)
 {
-    const QStringList w = spec.simplified().split(QLatin1Char(' '));
+    const QStringList w = order.simplified().split(QLatin1Char(' '));
     const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
     const QString column = w.value(0);
     if (column == tenantColumn())

@@ -46,7 +46,7 @@ public:
     // sortPaged() set ("column direction", a column of the sort buttons).
     bool open(Database& db);
     int pagedCount() const { return m_pagedCount; }
-    void sortPaged(const QString& spec);
+    void sortPaged(const QString& order);
     std::shared_ptr<PagedRows> pagedRows(Database& db) const;
     static PagedQuery pagedQuery();
     static Sql countSql();
