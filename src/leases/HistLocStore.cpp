@@ -26,17 +26,6 @@ bool HistLocStore::load(Database& db)
     return m_rs.isValid();
 }
 
-QString HistLocStore::sortOrder(const QString& button, const QString& dir)
-{
-    if (button == QLatin1String("locacao"))
-        return QStringLiteral("dt_Locacao ") + dir + QStringLiteral(", de_Logradouro");
-    if (button == QLatin1String("desocup"))
-        return QStringLiteral("dt_Desocup ") + dir + QStringLiteral(", de_Logradouro");
-    if (button == QLatin1String("inquilino"))
-        return QStringLiteral("nm_Cliente ") + dir + QStringLiteral(", dt_Locacao");
-    return QStringLiteral("de_Logradouro ") + dir + QStringLiteral(", dt_Locacao");
-}
-
 PagedQuery HistLocStore::pagedQuery()
 {
     Sql s = sql();

@@ -20,11 +20,6 @@ public:
     static Sql sql();
     bool load(Database& db);
     int count() const { return m_rs.recordCount(); }
-    // Re-sorts by the order of a sort button (see sortOrder).
-    void sort(const QString& order) { m_rs.sort(order); }
-    // The order of each sort button: "endereco", "locacao", "desocup",
-    // "inquilino", followed by its direction.
-    static QString sortOrder(const QString& button, const QString& direction);
     // Property, address, start, vacating date, tenant, hidden lease number.
     ListGrid grid() const;
     QString error() const { return m_rs.error(); }
@@ -32,9 +27,10 @@ public:
     // The list as the screen shows it, read a page at a time: the statement
     // of sql() without its order, first shown in that order.
     static PagedQuery pagedQuery();
-    // A sort button asked of the engine: the order sortOrder() gives a
-    // re-sort of the rows read (the button's column, then its second column
-    // ascending, rows that still tie as they were shown).
+    // A sort button ("endereco", "locacao", "desocup", "inquilino") asked of
+    // the engine: the button's column in `direction`, then its second column
+    // ascending (address, or the start for the address and tenant buttons),
+    // rows that still tie as they were shown.
     static void sortPaged(PagedQuery& q, const QString& button, const QString& direction);
     // The rows in the order of `q`, with the texts grid() gives each.
     static std::shared_ptr<PagedRows> pagedRows(Database& db, const PagedQuery& q);

@@ -274,6 +274,20 @@ QString monthLabel(const QDate& monthStart)
            + QString::number(monthStart.year() % 100).rightJustified(2, QLatin1Char('0'));
 }
 
+namespace {
+
+// ", CASE WHEN column < (end of the first month) THEN 0 ... END": the
+// position of a date among `months` (0 = the oldest), to group rows by.
+void monthPosition(Sql& s, const QVector<QDate>& months, const QString& column)
+{
+    s.add(QStringLiteral(", CASE"));
+    for (int i = 0; i < months.size(); ++i)
+        s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {months.at(i).addMonths(1)});
+    s.add(QStringLiteral(" END"));
+}
+
+} // namespace
+
 Sql receivedVsDueSql(const QDate& today)
 {
     // Two aggregates in one statement, each read along its own date index
@@ -288,19 +302,13 @@ Sql receivedVsDueSql(const QDate& today)
         "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE((SELECT M.vl_Locacao FROM MOV_LOCACAO M"
         " WHERE M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto = B.dt_Movto), 0) END"
         " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
-    auto month = [&m](Sql& s, const QString& column) {
-        s.add(QStringLiteral(", CASE"));
-        for (int i = 0; i < m.size(); ++i)
-            s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {m.at(i).addMonths(1)});
-        s.add(QStringLiteral(" END"));
-    };
     Sql s("SELECT 1");
-    month(s, QStringLiteral("B.dt_Vencimento"));
+    monthPosition(s, m, QStringLiteral("B.dt_Vencimento"));
     s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, ") + owed
               + QStringLiteral(")) FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ? GROUP BY 2"),
           {from, to});
     s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    month(s, QStringLiteral("B.dt_DataPgtoRealInq"));
+    monthPosition(s, m, QStringLiteral("B.dt_DataPgtoRealInq"));
     s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, 0)) FROM ALUGUEL B"
                          " WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ? GROUP BY 2"),
           {from, to});
@@ -401,19 +409,13 @@ Sql commissionSql(const QDate& today)
     // to its own month: the rents' fees first, then the sales.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
-    auto month = [&m](Sql& s, const QString& column) {
-        s.add(QStringLiteral(", CASE"));
-        for (int i = 0; i < m.size(); ++i)
-            s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {m.at(i).addMonths(1)});
-        s.add(QStringLiteral(" END"));
-    };
     Sql s("SELECT 1");
-    month(s, QStringLiteral("A.dt_DataPgtoRealInq"));
+    monthPosition(s, m, QStringLiteral("A.dt_DataPgtoRealInq"));
     s.add(QStringLiteral(", SUM(COALESCE(A.vl_Adminprop, 0)) FROM ALUGUEL A"
                          " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ? GROUP BY 2"),
           {from, to});
     s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    month(s, QStringLiteral("V.dt_venda"));
+    monthPosition(s, m, QStringLiteral("V.dt_venda"));
     s.add(QStringLiteral(", SUM(V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100)"
                          " FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
                          " WHERE V.dt_venda >= ? AND V.dt_venda < ? GROUP BY 2"),
