@@ -39,6 +39,9 @@ frmReajustes::frmReajustes(QWidget* parent) : Screen(parent), ui(new Ui::frmReaj
     Inputs::hint(ui->cmdImprime, QStringLiteral("Imprime os dados desta tabela"));
     Inputs::hint(ui->cmdSair, QStringLiteral("Retorna à tela anterior"));
     Inputs::hintBackground(ui->grdReajuste->viewport());
+    // Every column, the new rent and the reason included, without scrolling
+    // sideways.
+    ui->grdReajuste->setMinimumSize(1180, 260);
     setWritingControls({ui->cmdReajusta, ui->cmdReajustaMarcadas, ui->cmdReajustaTodos});
     connect(ui->cmdListar, &QPushButton::clicked, this, &frmReajustes::onListar);
     connect(ui->txtMes, &QLineEdit::returnPressed, this, &frmReajustes::onListar);
