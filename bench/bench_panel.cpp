@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSet>
 #include <memory>
 
 using namespace zorva;
@@ -52,29 +53,39 @@ Database& panelRegister(BenchContext& ctx)
     return *db;
 }
 
-// Every statement of the panel, run alone.
+// Every statement of the panel, run alone; blocks that share a statement
+// (the panel runs it once for them) count it once.
 void panelStatements(Database& db)
 {
-    QVector<Sql> all = {Panel::receivedVsDueSql(kToday), Panel::arrearsByAgeSql(kToday, db.isPostgres()), Panel::occupancySql(kToday),
-                        Panel::commissionSql(kToday)};
+    QVector<std::pair<QString, Sql>> all = {{QStringLiteral("chtRecebido"), Panel::receivedVsDueSql(kToday)},
+                                            {QStringLiteral("chtAtraso"), Panel::arrearsByAgeSql(kToday, db.isPostgres())},
+                                            {QStringLiteral("chtOcupacao"), Panel::occupancySql(kToday)},
+                                            {QStringLiteral("chtComissao"), Panel::commissionSql(kToday)}};
     for (const Panel::CounterDef& d : Panel::counters())
-        all << d.statement(db.isPostgres(), kToday);
+        all.append({d.key, d.statement(db.isPostgres(), kToday)});
     // ZORVA_BENCH_BLOCKS=1 prints each block's time, to find the slow one.
     static const bool perBlock = qEnvironmentVariableIsSet("ZORVA_BENCH_BLOCKS");
-    const QStringList names = QStringList{QStringLiteral("chtRecebido"), QStringLiteral("chtAtraso"),
-                                          QStringLiteral("chtOcupacao"), QStringLiteral("chtComissao")};
-    for (int i = 0; i < all.size(); ++i) {
+    QSet<QString> seen;
+    QElapsedTimer whole;
+    whole.start();
+    for (const auto& [name, sql] : all) {
+        QString key = sql.text;
+        for (const QVariant& v : sql.binds)
+            key += QLatin1Char('\x1f') + v.toString();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
         QElapsedTimer t;
         t.start();
-        RecordSet rs = db.query(all.at(i));
+        RecordSet rs = db.query(sql);
         if (!rs.isValid())
             throw BenchFailure{rs.error()};
         keep(rs.recordCount());
         if (perBlock)
-            fprintf(stderr, "  %-18s %8.1f ms\n",
-                    qPrintable(i < names.size() ? names.at(i) : Panel::counters().at(i - names.size()).key),
-                    t.nsecsElapsed() / 1e6);
+            fprintf(stderr, "  %-18s %8.1f ms\n", qPrintable(name), t.nsecsElapsed() / 1e6);
     }
+    if (perBlock)
+        fprintf(stderr, "  %-18s %8.1f ms\n", "all", whole.nsecsElapsed() / 1e6);
 }
 
 // The clients as a list screen shows them: code, name, CPF/CNPJ, birth date,
@@ -147,6 +158,32 @@ ZORVA_BENCH("panel fill")
             ctx.check(p.chartError(QString::fromLatin1(c)).isEmpty(), p.chartError(QString::fromLatin1(c)));
         ctx.note = QStringLiteral("arrears %1, free %2").arg(p.figure(QStringLiteral("cntAtraso")),
                                                            p.figure(QStringLiteral("cntLivres")));
+        zorva::ctx().gBase = nullptr;
+    };
+    m.baseline = [](BenchContext& ctx) { panelStatements(panelRegister(ctx)); };
+}
+
+ZORVA_BENCH("panel refresh, the screen open")
+{
+    // The refresh after a payment, lease or sale screen closes: the panel's
+    // reading connections are those of its first filling.
+    static std::unique_ptr<frmPainel> panel;
+    static auto fill = [](BenchContext& ctx) {
+        QEventLoop loop;
+        QObject::connect(panel.get(), &frmPainel::filled, &loop, &QEventLoop::quit);
+        panel->refresh();
+        loop.exec();
+        ctx.check(panel->chartError(QStringLiteral("chtRecebido")).isEmpty(),
+                  panel->chartError(QStringLiteral("chtRecebido")));
+    };
+    m.setup = [](BenchContext& ctx) {
+        zorva::ctx().gBase = &panelRegister(ctx);
+        panel = std::make_unique<frmPainel>();
+        fill(ctx);
+    };
+    m.run = [](BenchContext& ctx) { fill(ctx); };
+    m.teardown = [](BenchContext&) {
+        panel.reset();
         zorva::ctx().gBase = nullptr;
     };
     m.baseline = [](BenchContext& ctx) { panelStatements(panelRegister(ctx)); };

@@ -158,6 +158,17 @@ const QVector<Step>& steps()
              }
              return true;
          }},
+        {12, QStringLiteral("índice das parcelas sem valor cobrado, para o gráfico do painel"),
+         [](Database& db, QString* error) {
+             if (!createIndexes(db, QStringLiteral("ALUGUEL"), error))
+                 return false;
+             if (db.isPostgres() && !db.exec(Sql("ANALYZE ALUGUEL"))) {
+                 if (error)
+                     *error = db.lastError();
+                 return false;
+             }
+             return true;
+         }},
     };
     return all;
 }

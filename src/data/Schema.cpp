@@ -186,6 +186,15 @@ QVector<TableDef> buildTables()
                      QStringLiteral("dt_Movto"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Pagtoinq"),
                      QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")},
                     false, QStringLiteral("dt_DataPgtoRealInq IS NULL"), QStringLiteral("ix_aluguel_em_aberto_versao"), 1},
+                   // The instalments without an amount charged, with what
+                   // their lease version owes: the panel's chart of what fell
+                   // due reads each version's rows here instead of looking
+                   // the rent up for every unpaid instalment of the year.
+                   // (Its condition's column leads on SQLite: see IndexDef.)
+                   {{QStringLiteral("vl_aluguelInq"), QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"),
+                     QStringLiteral("dt_Movto"), QStringLiteral("dt_Vencimento"), QStringLiteral("cd_Pagtoinq"),
+                     QStringLiteral("vl_Iptuinq"), QStringLiteral("vl_Diversoinq")},
+                    false, QStringLiteral("vl_aluguelInq IS NULL"), QStringLiteral("ix_aluguel_sem_valor"), 1},
                    // The panel's month charts read the amounts of a year of
                    // instalments from these alone, without the table's rows.
                    {{QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("vl_aluguelInq"), QStringLiteral("vl_Adminprop")}},

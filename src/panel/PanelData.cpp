@@ -6,6 +6,7 @@
 #include "data/RecordSet.h"
 #include "reports/ListGrid.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace zorva::Panel {
@@ -29,7 +30,7 @@ const QString kOwed = QStringLiteral(
 // every version's unpaid instalments before dropping the replaced versions;
 // there the current versions are set apart first, in a materialized WITH
 // that goes before the SELECT (currentVersionsFirst).
-QString unpaidOfCurrentVersion(bool postgres, bool withProperty)
+QString unpaidOfCurrentVersion(bool postgres, const QString& propertyJoin)
 {
     const QString join = postgres ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
     return QStringLiteral(" FROM LOCACAO D") + join
@@ -37,7 +38,7 @@ QString unpaidOfCurrentVersion(bool postgres, bool withProperty)
            + QStringLiteral(" ON M.cd_Imovel = D.cd_Imovel AND M.sq_Locacao = D.sq_Locacao") + join
            + QStringLiteral("ALUGUEL B ON B.cd_Imovel = M.cd_Imovel AND B.sq_Locacao = M.sq_Locacao"
                             " AND B.dt_Movto = M.dt_Movto")
-           + (withProperty ? QStringLiteral(" JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel") : QString())
+           + propertyJoin
            + (postgres ? QStringLiteral(" WHERE")
                        : QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM MOV_LOCACAO X WHERE X.cd_Imovel = M.cd_Imovel"
                                         " AND X.sq_Locacao = M.sq_Locacao AND X.dt_Movto > M.dt_Movto) AND"))
@@ -54,18 +55,95 @@ QString currentVersionsFirst(bool postgres)
                           " WHERE X.cd_Imovel = V.cd_Imovel AND X.sq_Locacao = V.sq_Locacao AND X.dt_Movto > V.dt_Movto)) ");
 }
 
-const QString kMsgFalha = QStringLiteral("Não foi possível ler estes números: ");
+// The unpaid instalments of the current versions due up to the end of the
+// coming days, read once for three blocks: the arrears by age (columns 0-7:
+// count and amount of each band), the oldest arrear (8) and the rents due in
+// the coming days (9, 10). The arrears are the rows of the arrears list: past
+// due, of a property on the register.
+Sql unpaidSummarySql(const QDate& today, bool postgres)
+{
+    const QDate d30 = today.addDays(-30), d60 = today.addDays(-60), d90 = today.addDays(-90);
+    const QString arrear = QStringLiteral("C.cd_Imovel IS NOT NULL AND B.dt_Vencimento < ?");
+    Sql s(currentVersionsFirst(postgres) + QStringLiteral("SELECT "));
+    auto sums = [&s](const QString& cond, const QVariantList& binds) {
+        s.add(QStringLiteral("SUM(CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + cond
+                  + QStringLiteral(" THEN ") + kOwed + QStringLiteral(" ELSE 0 END), "),
+              binds + binds);
+    };
+    // Bands by due date: days late = today - due date.
+    sums(arrear + QStringLiteral(" AND B.dt_Vencimento >= ?"), {today, d30});
+    sums(arrear + QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {today, d60, d30});
+    sums(arrear + QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {today, d90, d60});
+    sums(arrear + QStringLiteral(" AND B.dt_Vencimento < ?"), {today, d90});
+    s.add(QStringLiteral("MIN(CASE WHEN ") + arrear + QStringLiteral(" THEN B.dt_Vencimento END), "), {today});
+    // Due in the coming days, on a lease still running.
+    sums(QStringLiteral("B.dt_Vencimento >= ? AND D.dt_Desocup IS NULL"), {today});
+    s.text.chop(2);
+    s.add(unpaidOfCurrentVersion(postgres, QStringLiteral(" LEFT JOIN IMOVEL C ON C.cd_Imovel = B.cd_Imovel"))
+              + QStringLiteral(" AND B.dt_Vencimento <= ?"),
+          {today.addDays(kDueDays)});
+    return s;
+}
 
 int count(const RecordSet& rs, int col) { return rs.valueAt(0, col).toInt(); }
 Money amount(const RecordSet& rs, int col) { return Money::fromVariant(rs.valueAt(0, col)); }
+
+// The arrears counter's figures: the bands added up.
+void readArrears(const RecordSet& rs, int& n, Money& owed)
+{
+    n = 0;
+    owed = Money{};
+    for (int band = 0; band < ArrearsByAge::kBands; ++band) {
+        n += count(rs, 2 * band);
+        owed += amount(rs, 2 * band + 1);
+    }
+}
+
+const QString kMsgFalha = QStringLiteral("Não foi possível ler estes números: ");
 
 QString plural(int n, const char* one, const char* many)
 {
     return QString::fromUtf8(n == 1 ? one : many);
 }
 
+// While the panel reads all its blocks at once, blocks that read the same
+// rows (the arrears counter and chart, the rents due soon) share one
+// statement, run once on each connection; this keeps its answer.
+struct Reading {
+    QHash<QString, std::pair<RecordSet, Result>> done;
+};
+thread_local Reading* t_reading = nullptr;
+
+struct ReadingScope {
+    Reading reading;
+    ReadingScope() { t_reading = &reading; }
+    ~ReadingScope() { t_reading = nullptr; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+};
+
+RecordSet query(Database& db, const Sql& sql, Result& r);
+
 // Runs a block's statement: its single row, or the failure.
 RecordSet run(Database& db, const Sql& sql, Result& r)
+{
+    if (!t_reading)
+        return query(db, sql, r);
+    QString key = sql.text;
+    for (const QVariant& v : sql.binds)
+        key += QLatin1Char('\x1f') + v.toString();
+    const auto found = t_reading->done.constFind(key);
+    if (found != t_reading->done.constEnd()) {
+        r.ok = found->second.ok;
+        r.error = found->second.error;
+        return found->first;
+    }
+    RecordSet rs = query(db, sql, r);
+    t_reading->done.insert(key, {rs, r});
+    return rs;
+}
+
+RecordSet query(Database& db, const Sql& sql, Result& r)
 {
     RecordSet rs = db.query(sql);
     if (!rs.isValid()) {
@@ -86,35 +164,22 @@ QVector<CounterDef> buildCounters()
     c << CounterDef{
         QStringLiteral("cntAVencer"), QStringLiteral("Aluguéis a vencer em %1 dias").arg(kDueDays),
         QStringLiteral("mnuRelAReceber"),
-        [](bool postgres, const QDate& today) {
-            return Sql(currentVersionsFirst(postgres) + QStringLiteral("SELECT COUNT(*), SUM(") + kOwed + QStringLiteral(")")
-                           + unpaidOfCurrentVersion(postgres, false)
-                           + QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ? AND D.dt_Desocup IS NULL"),
-                       {today, today.addDays(kDueDays)});
-        },
+        [](bool postgres, const QDate& today) { return unpaidSummarySql(today, postgres); },
         [](const RecordSet& rs) {
             CounterValue v;
-            v.count = count(rs, 0);
-            v.amount = amount(rs, 1);
+            v.count = count(rs, 9);
+            v.amount = amount(rs, 10);
             v.figure = QString::number(v.count);
             v.detail = money(v.amount);
             return v;
         }};
     c << CounterDef{
         QStringLiteral("cntAtraso"), QStringLiteral("Aluguéis em atraso"), QStringLiteral("mnuRelAtraso"),
-        [](bool postgres, const QDate& today) {
-            // The rows of the arrears list: unpaid, past due, of the lease's
-            // current version, of a property on the register.
-            return Sql(currentVersionsFirst(postgres) + QStringLiteral("SELECT COUNT(*), SUM(") + kOwed
-                           + QStringLiteral("), MIN(B.dt_Vencimento)")
-                           + unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"),
-                       {today});
-        },
+        [](bool postgres, const QDate& today) { return unpaidSummarySql(today, postgres); },
         [](const RecordSet& rs) {
             CounterValue v;
-            v.count = count(rs, 0);
-            v.amount = amount(rs, 1);
-            v.date = variantDate(rs.valueAt(0, 2));
+            readArrears(rs, v.count, v.amount);
+            v.date = variantDate(rs.valueAt(0, 8));
             v.figure = QString::number(v.count);
             v.detail = money(v.amount) + QStringLiteral(" sem encargos");
             if (v.date.isValid())
@@ -276,41 +341,52 @@ QString monthLabel(const QDate& monthStart)
 
 namespace {
 
-// ", CASE WHEN column < (end of the first month) THEN 0 ... END": the
-// position of a date among `months` (0 = the oldest), to group rows by.
-void monthPosition(Sql& s, const QVector<QDate>& months, const QString& column)
+// The position of a day among `months` (0 = the oldest); -1 outside them.
+int monthIndex(const QVector<QDate>& months, const QDate& day)
 {
-    s.add(QStringLiteral(", CASE"));
-    for (int i = 0; i < months.size(); ++i)
-        s.add(QStringLiteral(" WHEN ") + column + QStringLiteral(" < ? THEN %1").arg(i), {months.at(i).addMonths(1)});
-    s.add(QStringLiteral(" END"));
+    if (months.isEmpty() || !day.isValid())
+        return -1;
+    const QDate& first = months.first();
+    const int i = (day.year() - first.year()) * 12 + day.month() - first.month();
+    return i >= 0 && i < months.size() ? i : -1;
+}
+
+// Adds the rows of a statement made of (part, day, amount) rows to the part's
+// months: the statements group by the day, in the order of the date's index,
+// so the engine never sorts a year of instalments; the days become months here.
+void addByMonth(const RecordSet& rs, const QVector<QDate>& months, QVector<Money>& first, QVector<Money>& second)
+{
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const int i = monthIndex(months, variantDate(rs.valueAt(row, 1)));
+        if (i < 0)
+            continue;
+        QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? first : second;
+        out[i] = out[i] + Money::fromVariant(rs.valueAt(row, 2));
+    }
 }
 
 } // namespace
 
 Sql receivedVsDueSql(const QDate& today)
 {
-    // Two aggregates in one statement, each read along its own date index
-    // and grouped by the month's position (0 = the oldest): the rows of the
-    // first part hold what fell due in each month, those of the second what
-    // was received. A paid instalment was due what it was charged; an unpaid
-    // one its face value, whose rent is looked up only for it. Each row is
-    // added once, to its own month.
+    // Three aggregates in one statement, each read along its own index and
+    // grouped by the day: what fell due (part 1) is what was charged where an
+    // amount is recorded, and else the face value, whose rent is read once
+    // per lease version with that version's instalments without an amount;
+    // what was received is part 2. Each instalment is added once.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
-    const QString owed = QStringLiteral(
-        "(CASE WHEN B.cd_Pagtoinq = 3 THEN 0 ELSE COALESCE((SELECT M.vl_Locacao FROM MOV_LOCACAO M"
-        " WHERE M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto = B.dt_Movto), 0) END"
-        " + COALESCE(B.vl_Iptuinq, 0) + COALESCE(B.vl_Diversoinq, 0))");
-    Sql s("SELECT 1");
-    monthPosition(s, m, QStringLiteral("B.dt_Vencimento"));
-    s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, ") + owed
-              + QStringLiteral(")) FROM ALUGUEL B WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ? GROUP BY 2"),
+    Sql s("SELECT 1, B.dt_Vencimento, SUM(B.vl_aluguelInq) FROM ALUGUEL B"
+          " WHERE B.dt_Vencimento >= ? AND B.dt_Vencimento < ? AND B.vl_aluguelInq IS NOT NULL GROUP BY B.dt_Vencimento",
           {from, to});
-    s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    monthPosition(s, m, QStringLiteral("B.dt_DataPgtoRealInq"));
-    s.add(QStringLiteral(", SUM(COALESCE(B.vl_aluguelInq, 0)) FROM ALUGUEL B"
-                         " WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ? GROUP BY 2"),
+    s.add(QStringLiteral(" UNION ALL SELECT 1, B.dt_Vencimento, SUM(") + kOwed
+              + QStringLiteral(") FROM MOV_LOCACAO M CROSS JOIN ALUGUEL B WHERE B.cd_Imovel = M.cd_Imovel"
+                               " AND B.sq_Locacao = M.sq_Locacao AND B.dt_Movto = M.dt_Movto"
+                               " AND B.vl_aluguelInq IS NULL AND B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"
+                               " GROUP BY B.dt_Vencimento"),
+          {from, to});
+    s.add(QStringLiteral(" UNION ALL SELECT 2, B.dt_DataPgtoRealInq, SUM(B.vl_aluguelInq) FROM ALUGUEL B"
+                         " WHERE B.dt_DataPgtoRealInq >= ? AND B.dt_DataPgtoRealInq < ? GROUP BY B.dt_DataPgtoRealInq"),
           {from, to});
     return s;
 }
@@ -324,12 +400,7 @@ ReceivedVsDue loadReceivedVsDue(Database& db, const QDate& today)
     const RecordSet rs = run(db, receivedVsDueSql(today), r);
     if (!r.ok)
         return r;
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.due : r.received;
-        const int i = rs.valueAt(row, 1).toInt();
-        if (i >= 0 && i < out.size())
-            out[i] = Money::fromVariant(rs.valueAt(row, 2));
-    }
+    addByMonth(rs, r.months, r.due, r.received);
     return r;
 }
 
@@ -338,25 +409,7 @@ QStringList ageBandLabels()
     return {QStringLiteral("até 30"), QStringLiteral("31 a 60"), QStringLiteral("61 a 90"), QStringLiteral("+ de 90")};
 }
 
-Sql arrearsByAgeSql(const QDate& today, bool postgres)
-{
-    // Bands by due date: days late = today - due date.
-    const QDate d30 = today.addDays(-30), d60 = today.addDays(-60), d90 = today.addDays(-90);
-    const QString owed = kOwed;
-    Sql s(currentVersionsFirst(postgres) + QStringLiteral("SELECT "));
-    auto band = [&s, &owed](const QString& cond, const QVariantList& binds, bool last) {
-        s.add(QStringLiteral("SUM(CASE WHEN ") + cond + QStringLiteral(" THEN 1 ELSE 0 END), SUM(CASE WHEN ") + cond
-                  + QStringLiteral(" THEN ") + owed + QStringLiteral(" ELSE 0 END)") + (last ? QString() : QStringLiteral(", ")),
-              binds + binds);
-    };
-    band(QStringLiteral("B.dt_Vencimento >= ?"), {d30}, false);
-    band(QStringLiteral("B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {d60, d30}, false);
-    band(QStringLiteral("B.dt_Vencimento >= ? AND B.dt_Vencimento < ?"), {d90, d60}, false);
-    band(QStringLiteral("B.dt_Vencimento < ?"), {d90}, true);
-    // The rows of the arrears counter.
-    s.add(unpaidOfCurrentVersion(postgres, true) + QStringLiteral(" AND B.dt_Vencimento < ?"), {today});
-    return s;
-}
+Sql arrearsByAgeSql(const QDate& today, bool postgres) { return unpaidSummarySql(today, postgres); }
 
 ArrearsByAge loadArrearsByAge(Database& db, const QDate& today)
 {
@@ -405,22 +458,15 @@ Occupancy loadOccupancy(Database& db, const QDate& today)
 
 Sql commissionSql(const QDate& today)
 {
-    // Grouped by the month's position (0 = the oldest), each row added once
-    // to its own month: the rents' fees first, then the sales.
+    // Grouped by the day, as above: the rents' fees first, then the sales.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
-    Sql s("SELECT 1");
-    monthPosition(s, m, QStringLiteral("A.dt_DataPgtoRealInq"));
-    s.add(QStringLiteral(", SUM(COALESCE(A.vl_Adminprop, 0)) FROM ALUGUEL A"
-                         " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ? GROUP BY 2"),
-          {from, to});
-    s.add(QStringLiteral(" UNION ALL SELECT 2"));
-    monthPosition(s, m, QStringLiteral("V.dt_venda"));
-    s.add(QStringLiteral(", SUM(V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100)"
-                         " FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
-                         " WHERE V.dt_venda >= ? AND V.dt_venda < ? GROUP BY 2"),
-          {from, to});
-    return s;
+    return Sql("SELECT 1, A.dt_DataPgtoRealInq, SUM(COALESCE(A.vl_Adminprop, 0)) FROM ALUGUEL A"
+               " WHERE A.dt_DataPgtoRealInq >= ? AND A.dt_DataPgtoRealInq < ? GROUP BY A.dt_DataPgtoRealInq"
+               " UNION ALL SELECT 2, V.dt_venda, SUM(V.vl_venda * COALESCE(I.tx_Comissao, 0) / 100)"
+               " FROM VENDAS V LEFT JOIN IMOVEL I ON I.cd_Imovel = V.cd_imovel"
+               " WHERE V.dt_venda >= ? AND V.dt_venda < ? GROUP BY V.dt_venda",
+               {from, to, from, to});
 }
 
 Commission loadCommission(Database& db, const QDate& today)
@@ -432,12 +478,11 @@ Commission loadCommission(Database& db, const QDate& today)
     const RecordSet rs = run(db, commissionSql(today), r);
     if (!r.ok)
         return r;
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        QVector<Money>& out = rs.valueAt(row, 0).toInt() == 1 ? r.rents : r.sales;
-        const int i = rs.valueAt(row, 1).toInt();
-        if (i >= 0 && i < out.size())
-            out[i] = Money::fromVariant(rs.valueAt(row, 2)).round2();
-    }
+    addByMonth(rs, r.months, r.rents, r.sales);
+    for (Money& v : r.rents)
+        v = v.round2();
+    for (Money& v : r.sales)
+        v = v.round2();
     return r;
 }
 
@@ -463,22 +508,20 @@ bool setOpenAtLogin(Database& db, int cdUsuario, bool on, QString* error)
 
 namespace zorva::Panel {
 
-Figures loadAll(Database& db, const QDate& today)
+void loadMonthCharts(Database& db, const QDate& today, Figures& f)
 {
-    Figures f = loadAllButReceived(db, today);
     f.receivedVsDue = loadReceivedVsDue(db, today);
-    return f;
+    f.occupancy = loadOccupancy(db, today);
+    f.commission = loadCommission(db, today);
 }
 
-Figures loadAllButReceived(Database& db, const QDate& today)
+void loadCountersAndArrears(Database& db, const QDate& today, Figures& f)
 {
-    Figures f;
+    const ReadingScope reading;
+    f.counters.clear();
     for (const CounterDef& d : counters())
         f.counters << loadCounter(db, d, today);
     f.arrearsByAge = loadArrearsByAge(db, today);
-    f.occupancy = loadOccupancy(db, today);
-    f.commission = loadCommission(db, today);
-    return f;
 }
 
 Figures failedAll(const QString& error)

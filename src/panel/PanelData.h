@@ -131,10 +131,11 @@ struct Figures {
     Occupancy occupancy;
     Commission commission;
 };
-Figures loadAll(Database& db, const QDate& today);
-// Every block but the received-against-due chart, the costliest one, which
-// the panel reads on a second connection at the same time.
-Figures loadAllButReceived(Database& db, const QDate& today);
+// The blocks in two halves of about the same cost, which the panel reads on
+// two connections at once: the month charts (received against due,
+// occupancy, commission), and the counters with the arrears by age.
+void loadMonthCharts(Database& db, const QDate& today, Figures& f);
+void loadCountersAndArrears(Database& db, const QDate& today, Figures& f);
 // Every block failed for one reason (the database could not be opened).
 Figures failedAll(const QString& error);
 

@@ -3,6 +3,7 @@
 #include "common/Context.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "panel/PanelReader.h"
 #include "shell/Inputs.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -27,7 +28,6 @@
 #include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <QValueAxis>
@@ -162,12 +162,9 @@ frmPainel::frmPainel(QWidget* parent) : Screen(parent)
 frmPainel::~frmPainel()
 {
     qApp->removeEventFilter(this);
-    // A reading under way ends before its connection and results go.
-    if (m_worker) {
-        disconnect(m_worker, nullptr, this, nullptr);
-        m_worker->wait();
-        delete m_worker;
-    }
+    // A reading under way ends before its connections and results go.
+    m_readers[0].reset();
+    m_readers[1].reset();
 }
 
 void frmPainel::buildTiles(QGridLayout* grid)
@@ -277,7 +274,7 @@ void frmPainel::refresh()
     Database* db = ctx().gBase;
     if (!db)
         return;
-    if (m_worker) {
+    if (m_outstanding > 0) {
         // Read again once the reading under way is shown.
         m_again = true;
         return;
@@ -286,39 +283,56 @@ void frmPainel::refresh()
     const QDate day = today();
     m_title->setText(QStringLiteral("Painel de ") + monthTitle(day));
     m_atualizar->setEnabled(false);
-    // The statements run on a connection of their own in another thread, so
-    // that typing in the other screens goes on while a large register is read.
+    // The statements run on connections of their own in other threads, so
+    // that typing in the other screens goes on while a large register is
+    // read; the two halves of the blocks are read at once, on two cores.
     const QString path = db->path();
     auto figures = std::make_shared<Panel::Figures>();
-    m_worker = QThread::create([path, day, figures]() {
-        auto why = [](const OpenResult& o) { return o.detail.isEmpty() ? QString::number(o.errorNumber) : o.detail; };
-        // The received-against-due chart reads a year of instalments, as much
-        // as all the other blocks together: a second connection reads it
-        // meanwhile, on another core.
-        Panel::ReceivedVsDue received;
-        std::unique_ptr<QThread> beside(QThread::create([path, day, &received, why]() {
-            Database second;
-            const OpenResult o = second.open(path);
-            received = o.ok() ? Panel::loadReceivedVsDue(second, day) : Panel::failedAll(why(o)).receivedVsDue;
-        }));
-        beside->start();
-        Database own;
-        const OpenResult o = own.open(path);
-        *figures = o.ok() ? Panel::loadAllButReceived(own, day) : Panel::failedAll(why(o));
-        beside->wait();
-        figures->receivedVsDue = received;
-    });
-    connect(m_worker, &QThread::finished, this, [this, figures]() {
-        m_worker->deleteLater();
-        m_worker = nullptr;
+    if (!m_readers[0]) {
+        m_readers[0] = std::make_unique<PanelReader>();
+        m_readers[1] = std::make_unique<PanelReader>();
+    }
+    m_outstanding = 2;
+    auto done = [this, figures]() {
+        if (--m_outstanding > 0)
+            return;
         showFigures(*figures);
         m_atualizar->setEnabled(true);
         ++m_refreshes;
         emit filled();
         if (m_again)
             refresh();
-    });
-    m_worker->start();
+    };
+    m_readers[0]->run(
+        path,
+        [day, figures](Database* db, const QString& why) {
+            if (!db) {
+                const Panel::Figures failed = Panel::failedAll(why);
+                figures->receivedVsDue = failed.receivedVsDue;
+                figures->occupancy = failed.occupancy;
+                figures->commission = failed.commission;
+                return false;
+            }
+            Panel::loadMonthCharts(*db, day, *figures);
+            return figures->receivedVsDue.ok && figures->occupancy.ok && figures->commission.ok;
+        },
+        done);
+    m_readers[1]->run(
+        path,
+        [day, figures](Database* db, const QString& why) {
+            if (!db) {
+                const Panel::Figures failed = Panel::failedAll(why);
+                figures->counters = failed.counters;
+                figures->arrearsByAge = failed.arrearsByAge;
+                return false;
+            }
+            Panel::loadCountersAndArrears(*db, day, *figures);
+            bool ok = figures->arrearsByAge.ok;
+            for (const Panel::CounterResult& c : figures->counters)
+                ok = ok && c.ok;
+            return ok;
+        },
+        done);
 }
 
 void frmPainel::showFigures(const Panel::Figures& f)

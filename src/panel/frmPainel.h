@@ -8,17 +8,19 @@
 #include "shell/Screen.h"
 
 #include <QHash>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class QThread;
 class QGridLayout;
 
 class QChartView;
 
 namespace zorva {
+
+class PanelReader;
 
 class frmPainel : public Screen {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
 
     // Reads every block again, in another thread; filled() when shown.
     void refresh();
-    bool reading() const { return m_worker != nullptr; }
+    bool reading() const { return m_outstanding > 0; }
     int refreshes() const { return m_refreshes; }
     // The tile of a counter (by its key), for tests and the screenshot.
     QPushButton* tile(const QString& key) const { return m_tiles.value(key).button; }
@@ -81,7 +83,9 @@ private:
     bool m_filledOnce = false;
     bool m_pending = false;
     bool m_again = false;
-    QThread* m_worker = nullptr;
+    int m_outstanding = 0; // halves of the reading under way
+    // The reading connections, kept while the screen is open.
+    std::unique_ptr<PanelReader> m_readers[2];
 };
 
 // Opens the panel after a login when the user chose so.

@@ -6,7 +6,11 @@
 
 #include "data/RecordSet.h"
 #include "panel/PanelData.h"
+#include "panel/PanelReader.h"
 
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zorva;
@@ -49,6 +53,8 @@ private slots:
     void failingBlockReportsItsError();
     void statementsBindTheirValues();
     void openAtLoginPerUser();
+    void readerKeepsItsConnection();
+    void readerReportsAConnectionThatFails();
     void monthLabels();
 };
 
@@ -177,6 +183,15 @@ void TstPanelData::receivedVsDue()
     // Dec: 1.000 paid + 2.100 + 800 + 1.000.
     QCOMPARE(r.due, money({0, 0, 0, 0, 0, 0, 2000, 3000, 2170, 3100, 3180, 4900}));
     QCOMPARE(r.received, money({0, 0, 0, 0, 0, 0, 2000, 0, 2100, 1000, 0, 1000}));
+
+    // An amount typed on an instalment not yet paid is what falls due for it,
+    // in place of the lease's rent (November: 900 instead of 1.050).
+    QVERIFY(t.db.exec(Sql("UPDATE ALUGUEL SET vl_aluguelInq = ? WHERE dt_DataPgtoRealInq IS NULL AND dt_Vencimento = ?",
+                          {900, QDate(2026, 11, 10)})));
+    const Panel::ReceivedVsDue typed = Panel::loadReceivedVsDue(t.db, panelToday());
+    QVERIFY2(typed.ok, qPrintable(typed.error));
+    QCOMPARE(typed.due, money({0, 0, 0, 0, 0, 0, 2000, 3000, 2170, 3100, 3030, 4900}));
+    QCOMPARE(typed.received, r.received);
 }
 
 void TstPanelData::arrearsByAge()
@@ -291,6 +306,74 @@ void TstPanelData::monthLabels()
     QCOMPARE(months.first(), QDate(2025, 4, 1));
     QCOMPARE(Panel::monthLabel(months.first()), QStringLiteral("abr/25"));
     QCOMPARE(Panel::monthLabel(months.last()), QStringLiteral("mar/26"));
+}
+
+namespace {
+
+// Runs one job on the reader and waits for its report.
+bool runOn(PanelReader& reader, const QString& path, const std::function<bool(Database*, const QString&)>& job)
+{
+    bool reported = false;
+    QEventLoop loop;
+    reader.run(path, job, [&]() {
+        reported = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return reported;
+}
+
+} // namespace
+
+void TstPanelData::readerKeepsItsConnection()
+{
+    // A temporary table lives as long as its connection: the second job sees
+    // the first one's, the job after a failed one starts on a new connection.
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(addPanelRegister(t.db));
+    const QString path = t.db.path();
+    PanelReader reader;
+    bool created = false, seen = false, seenAfterFailure = true;
+    QThread* jobThread = nullptr;
+    QString openError;
+    QVERIFY(runOn(reader, path, [&](Database* db, const QString& why) {
+        jobThread = QThread::currentThread();
+        openError = why;
+        created = db && db->exec(Sql("CREATE TEMP TABLE painel_marca (n INTEGER)"));
+        return true;
+    }));
+    QVERIFY2(created, qPrintable(openError));
+    QVERIFY(jobThread && jobThread != QThread::currentThread());
+    QVERIFY(runOn(reader, path, [&](Database* db, const QString&) {
+        seen = db && db->query(Sql("SELECT COUNT(*) FROM painel_marca")).isValid();
+        return false; // as a block whose statement failed
+    }));
+    QVERIFY(seen);
+    QVERIFY(runOn(reader, path, [&](Database* db, const QString&) {
+        seenAfterFailure = db && db->query(Sql("SELECT COUNT(*) FROM painel_marca")).isValid();
+        // What the panel reads still comes from the register.
+        return db && Panel::loadReceivedVsDue(*db, panelToday()).ok;
+    }));
+    QVERIFY(!seenAfterFailure);
+}
+
+void TstPanelData::readerReportsAConnectionThatFails()
+{
+    SeamGuard seams;
+    QTemporaryDir dir;
+    PanelReader reader;
+    Database* given = reinterpret_cast<Database*>(1);
+    QString reason;
+    QVERIFY(runOn(reader, dir.filePath(QStringLiteral("nao-existe/painel.mdb")), [&](Database* db, const QString& why) {
+        given = db;
+        reason = why;
+        return false;
+    }));
+    QVERIFY(!given);
+    QVERIFY(!reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstPanelData)
