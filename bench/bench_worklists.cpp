@@ -180,11 +180,12 @@ ZORVA_BENCH("open rents receivable")
         ctx.check(s.load(*workRegister(ctx).db, kToday), QStringLiteral("load failed"));
         noteRows(ctx, QStringLiteral("leases listed"), s.rows().size());
     };
+    m.screen = true;
     m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmVencLoc"); };
     m.baseline = [](BenchContext& ctx) {
         Database& db = *workRegister(ctx).db;
-        query(ctx, db, VencLocStore::leasesSql());
-        query(ctx, db, VencLocStore::latestPaymentsSql(kToday));
+        // The first page, as the screen reads it.
+        query(ctx, db, VencLocStore::pagedQuery(kToday, db.isPostgres()).page(db.isPostgres(), 0, GridModel::kPageRows));
     };
 }
 

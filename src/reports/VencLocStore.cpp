@@ -3,7 +3,6 @@
 #include "common/Formats.h"
 #include "data/Database.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace zorva {
@@ -25,86 +24,80 @@ QDate VencLocStore::nextDueDate(int payDay, const QDate& today)
     return QDate(month.year(), month.month(), payDay);
 }
 
-Sql VencLocStore::leasesSql()
+QVector<std::pair<int, QDate>> VencLocStore::dueDays(const QDate& today)
 {
-    return Sql("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao, B.dt_DiaPagto AS dt_DiaPagto,"
-               " C.nm_Cliente AS nm_Cliente, E.de_Logradouro AS de_Logradouro, E.nu_Logradouro AS nu_Logradouro"
-               " FROM LOCACAO A"
-               " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
-               " JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
-               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
-               " WHERE A.dt_Desocup IS NULL AND " + currentVersionCondition(QStringLiteral("B")));
+    QVector<std::pair<int, QDate>> days;
+    for (int day = 1; day <= 31; ++day) {
+        const QDate due = nextDueDate(day, today);
+        if (due.isValid() && today.daysTo(due) <= kDaysAhead)
+            days.append({day, due});
+    }
+    std::stable_sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return days;
 }
 
-Sql VencLocStore::latestPaymentsSql(const QDate& today)
+PagedQuery VencLocStore::pagedQuery(const QDate& today, bool postgres)
 {
-    // The latest of each lease is taken here rather than by grouping, which
-    // would lead the engine through every row of the table in lease order.
-    return Sql("SELECT cd_Imovel, sq_Locacao, dt_DataPgtoRealInq AS dt_Ultimo FROM ALUGUEL"
-               " WHERE dt_DataPgtoRealInq >= ? AND cd_Pagtoinq <> 3",
-               {today});
-}
-
-Sql VencLocStore::latestPaymentOfPropertySql(int cdImovel)
-{
-    return Sql("SELECT MAX(dt_DataPgtoRealInq) AS dt_Ultimo FROM ALUGUEL WHERE cd_Imovel = ? AND cd_Pagtoinq <> 3",
-               {cdImovel});
+    const QVector<std::pair<int, QDate>> days = dueDays(today);
+    // The due date of the row's pay day; on the server a bound value in a
+    // CASE would be taken for text.
+    const QString date = postgres ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
+    QString due = QStringLiteral("CASE B.dt_DiaPagto");
+    QVariantList dueBinds;
+    QStringList in;
+    QVariantList inBinds;
+    for (const auto& [day, when] : days) {
+        due += QStringLiteral(" WHEN ? THEN ") + date;
+        dueBinds << day << when;
+        in << QStringLiteral("?");
+        inBinds << day;
+    }
+    due += QStringLiteral(" END");
+    Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao, ") + due
+              + QStringLiteral(" AS dt_Vencto, C.nm_Cliente AS nm_Cliente, E.de_Logradouro AS de_Logradouro,"
+                               " E.nu_Logradouro AS nu_Logradouro"
+                               " FROM LOCACAO A"
+                               " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
+                               " JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
+                               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
+                               " WHERE A.dt_Desocup IS NULL AND ")
+              + currentVersionCondition(QStringLiteral("B")),
+          dueBinds);
+    if (in.isEmpty()) {
+        s.add(QStringLiteral(" AND 1 = 0"));
+    } else {
+        s.add(QStringLiteral(" AND B.dt_DiaPagto IN (") + in.join(QStringLiteral(", ")) + QLatin1Char(')'), inBinds);
+        // Paid on the due date: the lease's latest tenant payment (other
+        // charges left out) is dated that day; one dated after it keeps the
+        // row, as the latest is then another day.
+        const QString payment = QStringLiteral(" FROM ALUGUEL P WHERE P.dt_DataPgtoRealInq %1 ") + due
+                                + QStringLiteral(" AND P.cd_Imovel = A.cd_Imovel AND P.sq_Locacao = A.sq_Locacao"
+                                                 " AND P.cd_Pagtoinq <> 3");
+        s.add(QStringLiteral(" AND (NOT EXISTS (SELECT 1") + payment.arg(QStringLiteral("="))
+                  + QStringLiteral(") OR EXISTS (SELECT 1") + payment.arg(QStringLiteral(">")) + QStringLiteral("))"),
+              dueBinds + dueBinds);
+    }
+    return PagedQuery(s, {{QStringLiteral("dt_Vencto"), false, false, false},
+                          {QStringLiteral("A.cd_Imovel"), false, false, false},
+                          {QStringLiteral("A.sq_Locacao"), false, false, false}});
 }
 
 bool VencLocStore::load(Database& db, const QDate& today)
 {
     m_rows.clear();
-    const RecordSet leases = db.query(leasesSql());
-    if (!leases.isValid())
+    const RecordSet rs = db.query(pagedQuery(today, db.isPostgres()).statement(db.isPostgres()));
+    if (!rs.isValid())
         return false;
-    const RecordSet paid = db.query(latestPaymentsSql(today));
-    if (!paid.isValid())
-        return false;
-    QHash<QPair<int, int>, QDate> latest;
-    {
-        const int im = paid.fieldIndex(QStringLiteral("cd_Imovel"));
-        const int sq = paid.fieldIndex(QStringLiteral("sq_Locacao"));
-        const int dt = paid.fieldIndex(QStringLiteral("dt_Ultimo"));
-        for (int r = 0; r < paid.recordCount(); ++r) {
-            const QPair<int, int> key{paid.valueAt(r, im).toInt(), paid.valueAt(r, sq).toInt()};
-            const QDate day = variantDate(paid.valueAt(r, dt));
-            if (!latest.contains(key) || latest.value(key) < day)
-                latest.insert(key, day);
-        }
-    }
-    const int im = leases.fieldIndex(QStringLiteral("cd_Imovel"));
-    const int sq = leases.fieldIndex(QStringLiteral("sq_Locacao"));
-    const int dia = leases.fieldIndex(QStringLiteral("dt_DiaPagto"));
-    const int nome = leases.fieldIndex(QStringLiteral("nm_Cliente"));
-    const int log = leases.fieldIndex(QStringLiteral("de_Logradouro"));
-    const int nu = leases.fieldIndex(QStringLiteral("nu_Logradouro"));
-    for (int r = 0; r < leases.recordCount(); ++r) {
-        const QVariant day = leases.valueAt(r, dia);
-        if (day.isNull())
-            continue;
-        const QDate due = nextDueDate(day.toInt(), today);
-        if (!due.isValid() || today.daysTo(due) > kDaysAhead)
-            continue;
+    for (int r = 0; r < rs.recordCount(); ++r) {
         Row row;
-        row.cdImovel = leases.valueAt(r, im).toInt();
-        row.sqLocacao = leases.valueAt(r, sq).toInt();
-        // Paid on the due date: the lease's latest payment is dated that day.
-        if (latest.value({row.cdImovel, row.sqLocacao}) == due)
-            continue;
-        row.due = due;
-        row.tenant = leases.valueAt(r, nome).toString();
-        row.address = address(leases.valueAt(r, log).toString(), leases.valueAt(r, nu).toString());
+        row.cdImovel = rs.valueAt(r, 0).toInt();
+        row.sqLocacao = rs.valueAt(r, 1).toInt();
+        row.due = variantDate(rs.valueAt(r, 2));
+        row.tenant = rs.valueAt(r, 3).toString();
+        row.address = address(rs.valueAt(r, 4).toString(), rs.valueAt(r, 5).toString());
         m_rows << row;
     }
-    // Same-day leases keep the order in which the database returned them.
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.due < b.due; });
     return true;
-}
-
-void VencLocStore::removeRow(int row)
-{
-    if (row >= 1 && row <= m_rows.size())
-        m_rows.removeAt(row - 1);
 }
 
 ListGrid VencLocStore::grid() const
@@ -116,6 +109,25 @@ ListGrid VencLocStore::grid() const
     for (const Row& r : m_rows)
         g.appendRow({QString::number(r.cdImovel), formatDate(r.due), r.tenant, r.address, QString::number(r.sqLocacao)});
     return g;
+}
+
+std::shared_ptr<PagedRows> VencLocStore::pagedRows(Database& db) const
+{
+    auto format = [](const RecordSet& rs) {
+        return QStringList{rs.value(QStringLiteral("cd_Imovel")).toString(),
+                           formatDate(variantDate(rs.value(QStringLiteral("dt_Vencto")))),
+                           rs.value(QStringLiteral("nm_Cliente")).toString(),
+                           address(rs.value(QStringLiteral("de_Logradouro")).toString(),
+                                   rs.value(QStringLiteral("nu_Logradouro")).toString()),
+                           rs.value(QStringLiteral("sq_Locacao")).toString()};
+    };
+    return std::make_shared<PagedRows>(&db, m_query, format);
+}
+
+Sql VencLocStore::latestPaymentOfPropertySql(int cdImovel)
+{
+    return Sql("SELECT MAX(dt_DataPgtoRealInq) AS dt_Ultimo FROM ALUGUEL WHERE cd_Imovel = ? AND cd_Pagtoinq <> 3",
+               {cdImovel});
 }
 
 bool VencLocStore::paidOn(Database& db, int cdImovel, const QDate& due, bool* ok)

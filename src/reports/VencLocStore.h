@@ -1,12 +1,15 @@
 #pragma once
 // Rents receivable: the active leases whose next rent falls due within the
 // next 15 days and that the tenant has not paid on that day, earliest first.
+#include "data/PagedQuery.h"
 #include "data/Sql.h"
 #include "reports/ListGrid.h"
 
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <memory>
+#include <utility>
 
 namespace zorva {
 
@@ -31,22 +34,30 @@ public:
     // Invalid for a day outside 1..31.
     static QDate nextDueDate(int payDay, const QDate& today);
 
-    // Active leases with their current terms, tenant and address.
-    static Sql leasesSql();
-    // The tenant payments dated from `today` on: a due date is never before
-    // today, so only those can make a lease's latest payment equal it.
-    static Sql latestPaymentsSql(const QDate& today);
+    // The pay days whose next due date, seen on `today`, falls within the
+    // next kDaysAhead days, each with that date, earliest first.
+    static QVector<std::pair<int, QDate>> dueDays(const QDate& today);
+    // The list as of `today`, earliest due date first, same-day leases by
+    // property and lease: running leases with their current terms whose pay
+    // day is among dueDays(), less those whose latest tenant payment is dated
+    // on the due date. The due date is computed by the statement (dt_Vencto).
+    static PagedQuery pagedQuery(const QDate& today, bool postgres);
+
+    // Reads the whole list as of `today`. False on a failed statement.
+    bool load(Database& db, const QDate& today);
+    const QVector<Row>& rows() const { return m_rows; }
+    // The grid's layout: hidden property code, due date, tenant, address,
+    // hidden lease number; with the rows load() read.
+    ListGrid grid() const;
+
+    // The list as the screen shows it, read a page at a time as the grid
+    // draws its rows.
+    void open(const QDate& today, bool postgres) { m_query = pagedQuery(today, postgres); }
+    std::shared_ptr<PagedRows> pagedRows(Database& db) const;
+
     // The latest tenant payment date over the rent rows of every lease of a
     // property.
     static Sql latestPaymentOfPropertySql(int cdImovel);
-
-    // Reads the list as of `today`. False on a failed statement.
-    bool load(Database& db, const QDate& today);
-    const QVector<Row>& rows() const { return m_rows; }
-    // Drops the list row of data row `row` (1 = first).
-    void removeRow(int row);
-    // The grid: hidden property code, due date, tenant, address, hidden lease number.
-    ListGrid grid() const;
 
     // Whether the property's latest tenant payment is dated `due` (the row
     // then leaves the list). `ok` false on a failed statement.
@@ -56,6 +67,7 @@ public:
 
 private:
     QVector<Row> m_rows;
+    PagedQuery m_query;
 };
 
 } // namespace zorva

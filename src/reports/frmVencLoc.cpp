@@ -6,13 +6,18 @@
 #include "common/Dates.h"
 #include "common/ListExportUi.h"
 #include "common/PagePrinter.h"
+#include "common/GridWidget.h"
 #include "common/Seams.h"
+#include "data/Database.h"
+#include "data/PagedQuery.h"
 #include "reports/ListGridUi.h"
 #include "reports/ReportScreens.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace zorva {
 
@@ -42,12 +47,48 @@ void frmVencLoc::load()
 {
     Shell::WaitCursor wait;
     Database* db = ctx().gBase;
-    if (db && !m_store.load(*db, today()))
-        msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+    if (db)
+        m_store.open(today(), db->isPostgres());
     showRows();
 }
 
-void frmVencLoc::showRows() { showListGrid(ui->grdImovel, m_store.grid()); }
+int frmVencLoc::showRows()
+{
+    Database* db = ctx().gBase;
+    GridWidget* g = ui->grdImovel;
+    if (!db) {
+        showListGrid(g, m_store.grid());
+        return 0;
+    }
+    // The first page is read now; the rest as the grid draws it, and the
+    // rows are counted once the first screenful is shown.
+    std::shared_ptr<PagedRows> rows = m_store.pagedRows(*db);
+    const int first = rows->readFirst(GridModel::kPageRows);
+    if (first < 0) {
+        msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+        showListGrid(g, m_store.grid());
+        return 0;
+    }
+    if (first == 0) {
+        showListGrid(g, m_store.grid());
+        return 0;
+    }
+    if (first == GridModel::kPageRows)
+        rows->setCount(first);
+    const int shown = showListRows(g, m_store.grid(), rows);
+    if (first == GridModel::kPageRows)
+        g->setPendingCount([this, rows]() {
+            Shell::WaitCursor wait;
+            rows->setCount(-2);
+            const int n = rows->count();
+            if (n < 0) {
+                msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
+                return;
+            }
+            ui->grdImovel->growSource(n);
+        });
+    return shown;
+}
 
 void frmVencLoc::onRecInq()
 {
@@ -78,16 +119,10 @@ void frmVencLoc::onRecInq()
     }
     if (!paid)
         return;
-    // The row is found again by its property and due date: the list may
-    // have been sorted or changed while the payment screen was open.
-    for (int r = 1; r <= m_store.rows().size(); ++r) {
-        const VencLocStore::Row& x = m_store.rows()[r - 1];
-        if (x.cdImovel == imovel && x.due == due) {
-            m_store.removeRow(r);
-            break;
-        }
-    }
-    showRows();
+    // The list is read again without the row; the cursor stays on its place.
+    const int shown = showRows();
+    if (shown > 0)
+        ui->grdImovel->setCurrentRow(std::min(row, shown));
 }
 
 void frmVencLoc::onImprime()

@@ -25,7 +25,7 @@ public:
 
 private:
     void load();
-    void showRows();
+    int showRows(); // the rows shown
     void onRecInq();
     void onImprime();
 

@@ -13,6 +13,7 @@
 #include "leases/HistLocStore.h"
 #include "leases/LeasedListStore.h"
 #include "reports/PgtoPeriodoStore.h"
+#include "reports/VencLocStore.h"
 #include "search/PropertyListStore.h"
 #include "search/SearchResults.h"
 #include "search/SearchStatement.h"
@@ -50,6 +51,9 @@ const QString kReceivedKeyed = Schema::indexName(
     QStringLiteral("ALUGUEL"), {QStringLiteral("dt_DataPgtoRealInq"), QStringLiteral("cd_Imovel"),
                                 QStringLiteral("sq_Locacao"), QStringLiteral("sq_Pagto")});
 const QString kRunning = QStringLiteral("ix_locacao_em_curso");
+// A lease's instalments.
+const QString kLeaseRows = Schema::indexName(
+    QStringLiteral("ALUGUEL"), {QStringLiteral("cd_Imovel"), QStringLiteral("sq_Locacao"), QStringLiteral("dt_Movto")});
 // A property's own leases, by the lease key.
 const QString kLeaseKey = QStringLiteral("sqlite_autoindex_LOCACAO_1");
 const QString kLeaseKeyServer = QStringLiteral("locacao_pkey");
@@ -140,6 +144,10 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
     // among every running lease of the register.
     QTest::newRow("properties to rent: running lease") << 11 << "L" << QStringList{kLeaseKey, kLeaseKeyServer}
                                                         << QStringList{kRunning, kVacated, kLeased};
+    // Rents receivable: whether a lease was paid on its due date is looked
+    // up by that day and the lease, never over every payment.
+    QTest::newRow("rents receivable: first page") << 12 << "P" << QStringList{kReceivedTotals, kReceivedKeyed, kLeaseRows}
+                                                  << QStringList{};
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
@@ -183,9 +191,10 @@ void TstListPlans::listStatementsUseTheirIndexes()
     case 9: sql = LeasedListStore::countSql(); break;
     case 10: sql = LeasedListStore::pagedQuery().page(pg, 0, GridModel::kPageRows); break;
     case 11: sql = PropertyListStore::statement(PropertyListStore::Mode::Rent, {}, pg); break;
+    case 12: sql = VencLocStore::pagedQuery(today, pg).page(pg, 0, GridModel::kPageRows); break;
     }
     const QStringList lines = plan(db, sql);
-    const QString table = which >= 9 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
+    const QString table = which >= 9 && which <= 11 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
     const QStringList steps = tableSteps(lines, pg, table, alias);
     QVERIFY2(!steps.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
     for (const QString& step : steps) {

@@ -40,7 +40,7 @@ private slots:
     void nextDueDate_data();
     void nextDueDate();
     void receivableListsDueWithinFifteenDays();
-    void receivableTiesKeepDatabaseOrder();
+    void receivableTiesInPropertyOrder();
     void receivablePaidOnDue();
     void arrearsTakesUnpaidRowsOfCurrentTerms();
     void arrearsSorts();
@@ -92,7 +92,7 @@ void TstWorkLists::receivableListsDueWithinFifteenDays()
     struct L { int im; int day; const char* tenant; };
     const L leases[] = {{1, 20, "Tiago Hoje"}, {2, 19, "Ulisses Ontem"}, {3, 31, "Vera Trinta"},
                         {4, 25, "Wagner Pago"}, {5, 25, "Xênia Outro Dia"}, {6, 22, "Yara Encerrada"},
-                        {7, 22, "Zeca Versões"}};
+                        {7, 22, "Zeca Versões"}, {8, 21, "Bia Depois"}, {9, 21, "Caio Encargos"}};
     for (const L& l : leases) {
         QVERIFY(addClient(db, 100 + l.im, QString::fromUtf8(l.tenant)));
         QVERIFY(addProperty(db, l.im, QStringLiteral("Rua %1").arg(l.im), QString::number(l.im * 10), 1));
@@ -104,6 +104,11 @@ void TstWorkLists::receivableListsDueWithinFifteenDays()
     // Paid exactly on the due date, and on another day.
     QVERIFY(addRow(db, 4, 1, 1, d(2026, 1, 1), d(2026, 4, 25), tenantPaid(d(2026, 4, 25), 900)));
     QVERIFY(addRow(db, 5, 1, 1, d(2026, 1, 1), d(2026, 4, 25), tenantPaid(d(2026, 4, 24), 900)));
+    // Paid on the due date and again later: the latest payment is another
+    // day, so the row stays; other charges paid on the due date do not count.
+    QVERIFY(addRow(db, 8, 1, 1, d(2026, 1, 1), d(2026, 4, 21), tenantPaid(d(2026, 4, 21), 900)));
+    QVERIFY(addRow(db, 8, 1, 2, d(2026, 1, 1), d(2026, 5, 21), tenantPaid(d(2026, 4, 23), 900)));
+    QVERIFY(addRow(db, 9, 1, 1, d(2026, 1, 1), d(2026, 4, 21), tenantPaid(d(2026, 4, 21), 50, 3)));
     // An unpaid instalment and an older payment do not matter.
     QVERIFY(addRow(db, 1, 1, 1, d(2026, 1, 1), d(2026, 3, 20), tenantPaid(d(2026, 3, 20), 900)));
     QVERIFY(addRow(db, 1, 1, 2, d(2026, 1, 1), d(2026, 4, 20)));
@@ -111,10 +116,11 @@ void TstWorkLists::receivableListsDueWithinFifteenDays()
     VencLocStore s;
     QVERIFY(s.load(db, today));
     const ListGrid g = s.grid();
-    QCOMPARE(column(g, 2), (QStringList{"Tiago Hoje", "Zeca Versões", "Xênia Outro Dia", "Vera Trinta"}));
-    QCOMPARE(column(g, 1), (QStringList{"20/04/2026", "22/04/2026", "25/04/2026", "01/05/2026"}));
-    QCOMPARE(column(g, 0), (QStringList{"1", "7", "5", "3"}));
-    QCOMPARE(column(g, 4), (QStringList{"1", "1", "1", "1"}));
+    QCOMPARE(column(g, 2), (QStringList{"Tiago Hoje", "Bia Depois", "Caio Encargos", "Zeca Versões", "Xênia Outro Dia",
+                                        "Vera Trinta"}));
+    QCOMPARE(column(g, 1), (QStringList{"20/04/2026", "21/04/2026", "21/04/2026", "22/04/2026", "25/04/2026", "01/05/2026"}));
+    QCOMPARE(column(g, 0), (QStringList{"1", "8", "9", "7", "5", "3"}));
+    QCOMPARE(column(g, 4), (QStringList{"1", "1", "1", "1", "1", "1"}));
     QCOMPARE(g.cell(1, 3), QStringLiteral("Rua 1  10 "));
     QCOMPARE(g.cell(0, 1), QStringLiteral("Vencto."));
     QCOMPARE(g.rows(), 17);
@@ -124,28 +130,26 @@ void TstWorkLists::receivableListsDueWithinFifteenDays()
     QVERIFY(!column(s.grid(), 2).contains(QStringLiteral("Vera Trinta")));
 }
 
-void TstWorkLists::receivableTiesKeepDatabaseOrder()
+void TstWorkLists::receivableTiesInPropertyOrder()
 {
+    // Leases written in the reverse order of their properties: same-day rows
+    // still come by property, so that a page always ends in the same place.
     SeamGuard seams;
     TempDb t;
     QVERIFY(t.ok);
     Database& db = t.db;
     QVERIFY(addClient(db, 1, "Ana Souza"));
-    for (int im = 1; im <= 4; ++im) {
+    for (int im = 4; im >= 1; --im) {
         QVERIFY(addClient(db, 10 + im, QStringLiteral("Inquilino %1").arg(im)));
         QVERIFY(addProperty(db, im, QStringLiteral("Rua %1").arg(im), QStringLiteral("1"), 1));
         QVERIFY(addLease(db, im, 1, d(2026, 1, 1), 10 + im, 1));
         QVERIFY(addVersion(db, im, 1, d(2026, 1, 1), im % 2 ? 25 : 22));
     }
-    const RecordSet rs = db.query(VencLocStore::leasesSql());
-    QVERIFY(rs.isValid());
-    QStringList at22, at25;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        (rs.valueAt(r, rs.fieldIndex(QStringLiteral("dt_DiaPagto"))).toInt() == 22 ? at22 : at25)
-            << rs.valueAt(r, rs.fieldIndex(QStringLiteral("nm_Cliente"))).toString();
     VencLocStore s;
     QVERIFY(s.load(db, d(2026, 4, 20)));
-    QCOMPARE(column(s.grid(), 2), at22 + at25);
+    QCOMPARE(column(s.grid(), 2),
+             (QStringList{"Inquilino 2", "Inquilino 4", "Inquilino 1", "Inquilino 3"}));
+    QCOMPARE(column(s.grid(), 1), (QStringList{"22/04/2026", "22/04/2026", "25/04/2026", "25/04/2026"}));
 }
 
 void TstWorkLists::receivablePaidOnDue()
