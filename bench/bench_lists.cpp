@@ -56,7 +56,8 @@ void openList(BenchContext& b, const char* name)
     QCoreApplication::processEvents();
     readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
     b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
-    b.note = QStringLiteral("%1 rows").arg(shown);
+    // Every row of the list, known once the grid counted them.
+    b.note = QStringLiteral("%1 rows").arg(std::max(shown, g->rows() - 1));
     Shell::close(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -82,7 +83,9 @@ ZORVA_BENCH("open properties to rent")
         openList<frmConsImovel>(b, "frmConsImovel");
     };
     m.baseline = [](BenchContext& b) {
-        runAlone(b, PropertyListStore::statement(PropertyListStore::Mode::Rent, {}, b.db.isPostgres()));
+        // The first page, as the screen reads it.
+        const bool pg = b.db.isPostgres();
+        runAlone(b, PropertyListStore::pagedQuery(PropertyListStore::Mode::Rent, {}, pg).page(pg, 0, GridModel::kPageRows));
     };
 }
 
@@ -97,7 +100,8 @@ ZORVA_BENCH("open properties to sell")
         openList<frmConsImovel>(b, "frmConsImovel");
     };
     m.baseline = [](BenchContext& b) {
-        runAlone(b, PropertyListStore::statement(PropertyListStore::Mode::Sale, {}, b.db.isPostgres()));
+        const bool pg = b.db.isPostgres();
+        runAlone(b, PropertyListStore::pagedQuery(PropertyListStore::Mode::Sale, {}, pg).page(pg, 0, GridModel::kPageRows));
     };
 }
 

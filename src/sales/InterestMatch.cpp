@@ -60,6 +60,13 @@ std::optional<Criteria> fromTexts(const QString& area, const QString& rooms, con
 
 Sql statement(const Criteria& c, bool postgres)
 {
+    Sql s = unorderedStatement(c, postgres);
+    s.add(QStringLiteral(" ORDER BY cd_Imovel"));
+    return s;
+}
+
+Sql unorderedStatement(const Criteria& c, bool postgres)
+{
     // NOT EXISTS rather than NOT IN: a VENDAS row without property must not
     // empty the list.
     Sql s(QStringLiteral("SELECT * FROM IMOVEL"
@@ -78,7 +85,6 @@ Sql statement(const Criteria& c, bool postgres)
         s.add(QStringLiteral(" AND tp_uso = ?"), {c.use});
     if (c.price > 0)
         s.add(QStringLiteral(" AND vl_Imovel <= ?"), {c.price});
-    s.add(QStringLiteral(" ORDER BY cd_Imovel"));
     return s;
 }
 

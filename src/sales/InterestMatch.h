@@ -41,6 +41,8 @@ std::optional<Criteria> fromTexts(const QString& area, const QString& rooms, con
 // case-insensitive match of the engine.
 Sql statement(const Criteria& c, bool postgres);
 Sql statement(const Criteria& c, const Database& db);
+// The same without its ORDER BY (by code), for a list read a page at a time.
+Sql unorderedStatement(const Criteria& c, bool postgres);
 
 inline const QString kMsgQuartos = QStringLiteral("Número de quartos inválido, verifique");
 inline const QString kMsgValor = QStringLiteral("Valor do imóvel inválido, verifique");

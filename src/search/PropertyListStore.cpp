@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorva {
@@ -74,28 +75,48 @@ const QString kColumns =
     QStringLiteral("cd_Imovel, de_Logradouro, nu_Logradouro, de_Bairro, qt_Quarto, vl_Imovel, tx_Bonific");
 } // namespace
 
-Sql PropertyListStore::statement(Mode m, const InterestMatch::Criteria& criteria, bool postgres)
+PagedQuery PropertyListStore::pagedQuery(Mode m, const InterestMatch::Criteria& criteria, bool postgres,
+                                         const QSet<int>& dropped)
 {
+    Sql s;
     switch (m) {
     case Mode::Rent:
-        // Ordered by code so that both engines list alike; each property's
-        // running lease is looked up by its key (28 s on a large register
-        // when SQLite read every running lease for each property).
-        return Sql(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM IMOVEL"
-                                  " WHERE cd_SitImovel = ?"
-                                  " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
-                                  " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
-                                  " WHERE L.cd_Imovel = IMOVEL.cd_Imovel AND ")
-                       + Schema::notVacatedByKey(QStringLiteral("L."), postgres) + QLatin1Char(')')
-                       + QStringLiteral(" ORDER BY cd_Imovel"),
-                   {true});
+        // Each property's running lease is looked up by its key (28 s on a
+        // large register when SQLite read every running lease for each
+        // property).
+        s = Sql(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM IMOVEL"
+                                                                      " WHERE cd_SitImovel = ?"
+                                                                      " AND (tp_Finalidade = 1 OR tp_Finalidade = 3)"
+                                                                      " AND NOT EXISTS (SELECT 1 FROM LOCACAO L"
+                                                                      " WHERE L.cd_Imovel = IMOVEL.cd_Imovel AND ")
+                    + Schema::notVacatedByKey(QStringLiteral("L."), postgres) + QLatin1Char(')'),
+                {true});
+        break;
     case Mode::Sale:
-        return Sql(QStringLiteral("SELECT ") + kColumns
-                   + QStringLiteral(" FROM IMOVEL WHERE tp_Finalidade = 4 ORDER BY cd_Imovel"));
+        s = Sql(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM IMOVEL WHERE tp_Finalidade = 4"));
+        break;
     case Mode::Matching:
-        return InterestMatch::statement(criteria, postgres);
+        s = InterestMatch::unorderedStatement(criteria, postgres);
+        break;
     }
-    return {};
+    if (!dropped.isEmpty()) {
+        QList<int> codes = dropped.values();
+        std::sort(codes.begin(), codes.end());
+        QStringList marks;
+        QVariantList binds;
+        for (int code : codes) {
+            marks << QStringLiteral("?");
+            binds << code;
+        }
+        s.add(QStringLiteral(" AND cd_Imovel NOT IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), binds);
+    }
+    // By code, so that both engines list alike.
+    return PagedQuery(s, {{QStringLiteral("cd_Imovel"), false, false, false}});
+}
+
+Sql PropertyListStore::statement(Mode m, const InterestMatch::Criteria& criteria, bool postgres)
+{
+    return pagedQuery(m, criteria, postgres).statement(postgres);
 }
 
 QStringList PropertyListStore::titles(Mode m)
@@ -129,6 +150,38 @@ bool PropertyListStore::load(Database& db, Mode m, const InterestMatch::Criteria
     return m_rs.isValid();
 }
 
+void PropertyListStore::open(Mode m, const InterestMatch::Criteria& criteria, bool postgres)
+{
+    m_mode = m;
+    m_criteria = criteria;
+    m_postgres = postgres;
+    m_dropped.clear();
+    m_rs = RecordSet();
+    m_query = pagedQuery(m, criteria, postgres);
+}
+
+void PropertyListStore::sortPaged(const QString& order)
+{
+    const QStringList w = order.simplified().split(QLatin1Char(' '));
+    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    // Texts without regard to case, as the list always compared them.
+    const bool text = w.value(0) == QLatin1String("de_Logradouro");
+    m_query.sortBy({w.value(0), desc, text, true});
+}
+
+void PropertyListStore::drop(int cdImovel)
+{
+    m_dropped.insert(cdImovel);
+    if (!m_query.isEmpty())
+        m_query = PagedQuery(pagedQuery(m_mode, m_criteria, m_postgres, m_dropped).select(), m_query.order());
+}
+
+std::shared_ptr<PagedRows> PropertyListStore::pagedRows(Database& db) const
+{
+    const bool sale = saleLayout(m_mode);
+    return std::make_shared<PagedRows>(&db, m_query, [sale](const RecordSet& rs) { return rowTexts(rs, sale); });
+}
+
 int PropertyListStore::count() const
 {
     if (m_dropped.isEmpty())
@@ -148,39 +201,35 @@ QString PropertyListStore::contractRent(const QVariant& rent, const QVariant& bo
     return amount(rent.toDouble() / (1.0 - b / 100.0)) + QLatin1Char(' ');
 }
 
+QStringList PropertyListStore::rowTexts(const RecordSet& rs, bool sale)
+{
+    const QString blank(QLatin1Char(' '));
+    const QVariant value = rs.value(QStringLiteral("vl_Imovel"));
+    QStringList row{rs.value(QStringLiteral("cd_Imovel")).toString(),
+                    rs.value(QStringLiteral("de_Logradouro")).toString() + blank
+                        + rs.value(QStringLiteral("nu_Logradouro")).toString(),
+                    rs.value(QStringLiteral("de_Bairro")).toString(), rs.value(QStringLiteral("qt_Quarto")).toString()};
+    if (sale)
+        row << (value.isNull() ? QString() : amount(value.toDouble())) << QString();
+    else
+        row << contractRent(value, rs.value(QStringLiteral("tx_Bonific")))
+            << (value.isNull() ? QString() : amount(value.toDouble()) + blank);
+    return row;
+}
+
 std::vector<QStringList> PropertyListStore::columns() const
 {
     std::vector<QStringList> cols(kCols);
-    const int n = m_rs.recordCount();
-    for (QStringList& c : cols)
-        c.reserve(n);
     if (!m_rs.isValid())
         return cols;
-    const int fCode = m_rs.fieldIndex(QStringLiteral("cd_Imovel"));
-    const int fStreet = m_rs.fieldIndex(QStringLiteral("de_Logradouro"));
-    const int fNumber = m_rs.fieldIndex(QStringLiteral("nu_Logradouro"));
-    const int fDistrict = m_rs.fieldIndex(QStringLiteral("de_Bairro"));
-    const int fRooms = m_rs.fieldIndex(QStringLiteral("qt_Quarto"));
-    const int fValue = m_rs.fieldIndex(QStringLiteral("vl_Imovel"));
-    const int fBonus = m_rs.fieldIndex(QStringLiteral("tx_Bonific"));
+    RecordSet rs = m_rs;
     const bool sale = saleLayout(m_mode);
-    const QString blank(QLatin1Char(' '));
-    for (int r = 0; r < n; ++r) {
-        const QVariant code = m_rs.valueAt(r, fCode);
-        if (!m_dropped.isEmpty() && m_dropped.contains(code.toInt()))
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (!m_dropped.isEmpty() && m_dropped.contains(rs.value(QStringLiteral("cd_Imovel")).toInt()))
             continue;
-        cols[0] << code.toString();
-        cols[1] << m_rs.valueAt(r, fStreet).toString() + blank + m_rs.valueAt(r, fNumber).toString();
-        cols[2] << m_rs.valueAt(r, fDistrict).toString();
-        cols[3] << m_rs.valueAt(r, fRooms).toString();
-        const QVariant value = m_rs.valueAt(r, fValue);
-        if (sale) {
-            cols[4] << (value.isNull() ? QString() : amount(value.toDouble()));
-            cols[5] << QString();
-        } else {
-            cols[4] << contractRent(value, m_rs.valueAt(r, fBonus));
-            cols[5] << (value.isNull() ? QString() : amount(value.toDouble()) + blank);
-        }
+        const QStringList row = rowTexts(rs, sale);
+        for (int c = 0; c < kCols; ++c)
+            cols[size_t(c)] << row.at(c);
     }
     return cols;
 }

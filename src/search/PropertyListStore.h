@@ -4,6 +4,7 @@
 // printed list's parameters. No widgets: the screen frmConsImovel shows what
 // this class reads.
 #include "common/ListLayout.h"
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 #include "sales/InterestMatch.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 namespace zorva {
@@ -35,8 +37,12 @@ public:
     static QString goHint(Mode m);
     static QString valueHint(Mode m);
 
-    // The statement of a mode; `criteria` matter only when matching.
+    // The statement of a mode, every row in code order; `criteria` matter
+    // only when matching.
     static Sql statement(Mode m, const InterestMatch::Criteria& criteria, bool postgres);
+    // The same read a page at a time, less the properties in `dropped`.
+    static PagedQuery pagedQuery(Mode m, const InterestMatch::Criteria& criteria, bool postgres,
+                                 const QSet<int>& dropped = {});
 
     // Grid layout: titles of row 0, widths in twips and alignments.
     static QStringList titles(Mode m);
@@ -44,30 +50,41 @@ public:
     static QVector<Qt::Alignment> alignments();
     static ListParams printParams(Mode m) { return listParams(ListKind::PropertiesToRentOrSell, saleLayout(m)); }
 
-    // Opens the list. False (with error()) when the statement failed.
+    // Reads the whole list (printing without a grid). False (with error())
+    // when the statement failed.
     bool load(Database& db, Mode m, const InterestMatch::Criteria& criteria = {});
+    // The list as the screen shows it: open() sets the mode and the
+    // statement, and the grid reads the rows through pagedRows(), a page at a
+    // time, in the order sortPaged() set.
+    void open(Mode m, const InterestMatch::Criteria& criteria, bool postgres);
+    std::shared_ptr<PagedRows> pagedRows(Database& db) const;
+    // Re-sorts by "column direction" ("de_Logradouro asc"...): a stable sort,
+    // rows that tie keep the order they were shown in.
+    void sortPaged(const QString& order);
     // An empty list in a mode.
     void clear(Mode m)
     {
         m_mode = m;
         m_rs = RecordSet();
+        m_query = PagedQuery();
         m_dropped.clear();
     }
     QString error() const { return m_rs.error(); }
     Mode mode() const { return m_mode; }
-    // Properties listed (those dropped after a lease excluded).
+    bool isOpen() const { return !m_query.isEmpty(); }
+    // Properties read by load() (those dropped after a lease excluded).
     int count() const;
     bool isEmpty() const { return count() == 0; }
-    // Re-sorts by "column direction" ("de_Logradouro asc"...).
-    bool sort(const QString& order) { return m_rs.sort(order); }
-    // A leased property leaves the list shown.
-    void drop(int cdImovel) { m_dropped.insert(cdImovel); }
+    // A leased or sold property leaves the list shown.
+    void drop(int cdImovel);
 
-    // The grid's data texts, column by column (kCols columns, one text per
-    // property in the current order).
+    // The grid's data texts of load()'s rows, column by column (kCols
+    // columns, one text per property in the current order).
     std::vector<QStringList> columns() const;
     // The same as rows of texts, row 0 the titles, for printing without a grid.
     TableSource table() const;
+    // The texts of the row `rs` stands on, in a mode's layout.
+    static QStringList rowTexts(const RecordSet& rs, bool sale);
 
     // "##,###0.00 " of rent / (1 - bonus / 100); empty when the rent is empty
     // or the bonus leaves no contract rent (100 or more).
@@ -79,6 +96,9 @@ private:
     RecordSet m_rs;
     Mode m_mode = Mode::Rent;
     QSet<int> m_dropped;
+    PagedQuery m_query;
+    InterestMatch::Criteria m_criteria;
+    bool m_postgres = false;
 };
 
 } // namespace zorva

@@ -8,6 +8,7 @@
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "data/PagedQuery.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -115,8 +116,7 @@ void frmConsImovel::load()
     InterestMatch::Criteria criteria;
     bool ok = m != PropertyListStore::Mode::Matching || readCriteria(&criteria);
     if (ok && c.gBase) {
-        if (!m_store.load(*c.gBase, m, criteria))
-            msgBox(kMsgLeitura, MsgIcon::Critical);
+        m_store.open(m, criteria, c.gBase->isPostgres());
     } else {
         // Nothing to list: the layout of the mode with an empty grid.
         m_store.clear(m);
@@ -124,11 +124,56 @@ void frmConsImovel::load()
     fill();
 }
 
-void frmConsImovel::fill(int currentRow)
+void frmConsImovel::fill(int currentRow, bool sameRows)
 {
     const PropertyListStore::Mode m = m_store.mode();
     GridWidget* g = ui->grdImovel;
-    g->setData(PropertyListStore::titles(m), m_store.columns());
+    m_shown = 0;
+    Database* db = ctx().gBase;
+    std::shared_ptr<PagedRows> rows;
+    if (db && m_store.isOpen()) {
+        // The first page is read now; the rest as the grid draws it, and the
+        // rows are counted once the first screenful is shown.
+        rows = m_store.pagedRows(*db);
+        const int first = rows->readFirst(GridModel::kPageRows);
+        if (first < 0) {
+            msgBox(kMsgLeitura, MsgIcon::Critical);
+            rows.reset();
+            m_counted = -1;
+        } else if (first < GridModel::kPageRows) {
+            m_counted = first;
+        } else if (sameRows && m_counted >= 0) {
+            // A sort keeps the rows it had: their count too.
+            rows->setCount(m_counted);
+        } else if (currentRow > first) {
+            // Back on a row past the first page: the rows are counted now.
+            m_counted = rows->count();
+            if (m_counted < 0) {
+                msgBox(kMsgLeitura, MsgIcon::Critical);
+                rows.reset();
+            }
+        } else {
+            rows->setCount(first);
+            m_counted = -1;
+        }
+    }
+    if (rows && rows->count() > 0) {
+        m_shown = g->setSource(PropertyListStore::titles(m), rows);
+        if (m_counted < 0)
+            g->setPendingCount([this, rows]() {
+                Shell::WaitCursor wait;
+                rows->setCount(-2);
+                const int n = rows->count();
+                if (n < 0) {
+                    msgBox(kMsgLeitura, MsgIcon::Critical);
+                    return;
+                }
+                m_shown = m_counted = n;
+                ui->grdImovel->growSource(n);
+            });
+    } else {
+        g->setData(PropertyListStore::titles(m), std::vector<QStringList>(PropertyListStore::kCols));
+    }
     const QVector<int> widths = PropertyListStore::widths(m);
     const QVector<Qt::Alignment> align = PropertyListStore::alignments();
     for (int col = 0; col < PropertyListStore::kCols; ++col) {
@@ -140,11 +185,11 @@ void frmConsImovel::fill(int currentRow)
 
 void frmConsImovel::onSort(const QString& key, const QString& column)
 {
-    if (m_store.isEmpty())
+    if (m_shown == 0)
         return;
     Shell::WaitCursor wait;
-    m_store.sort(m_sort.sortSpec(key, column));
-    fill();
+    m_store.sortPaged(m_sort.sortSpec(key, column));
+    fill(1, true);
 }
 
 void frmConsImovel::onGo()
@@ -194,7 +239,7 @@ void frmConsImovel::onAcessa()
 
 void frmConsImovel::onImprime()
 {
-    if (m_store.isEmpty())
+    if (m_shown == 0)
         return;
     Shell::WaitCursor wait;
     const ListParams params = PropertyListStore::printParams(m_store.mode());

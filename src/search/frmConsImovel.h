@@ -31,7 +31,8 @@ private:
     // The purchase interest the matching mode looks for: the interested-buyers
     // list's current row, or the interest screen's boxes.
     bool readCriteria(InterestMatch::Criteria* out);
-    void fill(int currentRow = 1);
+    // Shows the list from its first page; `sameRows`: only its order changed.
+    void fill(int currentRow = 1, bool sameRows = false);
     void onSort(const QString& key, const QString& column);
     void onGo();
     void onAcessa();
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<Ui::frmConsImovel> ui;
     PropertyListStore m_store;
     SortState m_sort;
+    int m_shown = 0;    // rows of the list known so far
+    int m_counted = -1; // rows of the list once counted
 };
 
 } // namespace zorva

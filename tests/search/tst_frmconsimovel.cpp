@@ -141,6 +141,7 @@ private slots:
     void matchingModeReadsTheBuyersRow();
     void matchingModeBadCriteria();
     void sairClearsFlags();
+    void longerThanAPage();
 };
 
 void TstFrmConsImovel::storeRentList()
@@ -468,6 +469,58 @@ void TstFrmConsImovel::sairClearsFlags()
     QVERIFY(!ctx().gIntCompra);
     QVERIFY(!ctx().gDeConsImovel);
     QCOMPARE(Shell::hint(), QStringLiteral(" "));
+}
+
+// More properties than the grid reads in its first page: the first page
+// shows, the rest come as the grid is scrolled, and a sort, a drop after a
+// lease and the printout all cover every row.
+void TstFrmConsImovel::longerThanAPage()
+{
+    standInFor("frmLocacao");
+    Program p;
+    const int n = 2 * GridModel::kPageRows + 23;
+    const char* ins = "INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, nu_Logradouro, de_Bairro, tp_Imovel, tp_Finalidade,"
+                      " tp_uso, qt_Quarto, vl_Imovel, tx_Bonific, cd_SitImovel) VALUES (?,?,?,?,?,?,?,?,?,?,?)";
+    for (int i = 0; i < n; ++i)
+        QVERIFY(p.t.db.exec(Sql(ins, {100 + i, QStringLiteral("Travessa %1").arg(i, 3, 10, QLatin1Char('0')), "1", "Centro",
+                                      1, 1, 1, 1 + i % 5, 1000 + i, 0, true})));
+    const int all = n + 4; // and 1, 2, 8 and 9 of the small register
+    QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+    frmConsImovel* l = p.menu("mnuConsImovLocar");
+    GridWidget* g = l->grid();
+    QCOMPARE(g->text(1, 0), QStringLiteral("1"));
+    QTRY_COMPARE(g->rows(), all + 1);
+    QVERIFY(!g->countPending());
+    QCOMPARE(g->text(all, 0), QString::number(100 + n - 1));
+    QCOMPARE(g->text(5, 0), QStringLiteral("100"));
+    // Rooms descending: 5 rooms first, by code within (the order shown before).
+    click(l, "Command3D4");
+    click(l, "Command3D4");
+    QCOMPARE(g->rows(), all + 1);
+    QCOMPARE(g->text(1, 0), QStringLiteral("104"));
+    QCOMPARE(g->text(2, 0), QStringLiteral("109"));
+    // One room last, 8 of the small register first among them.
+    QCOMPARE(g->text(all, 0), QString::number(100 + (n - 1) / 5 * 5));
+    QCOMPARE(g->text(all - (n - 1) / 5 - 1, 0), QStringLiteral("8"));
+    // A property leased from the list leaves it; the row under it takes its place.
+    const QModelIndex at = g->model()->index(300 - g->fixedRows(), 1);
+    g->scrollTo(at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(at).center());
+    QCOMPARE(g->currentRow(), 300);
+    const QString leased = g->text(300, 0);
+    const QString next = g->text(301, 0);
+    closeNextModalFromWithin([](QWidget*) { ctx().gEstado = 9; });
+    click(l, "Command3D1");
+    QCOMPARE(openedScreens().value(QStringLiteral("frmLocacao")).context.gCdImovel, leased.toInt());
+    QTRY_COMPARE(g->rows(), all);
+    QCOMPARE(g->currentRow(), 300);
+    QCOMPARE(g->text(300, 0), next);
+    QVERIFY(!gridColumn(g, 0).contains(leased));
+    click(l, "cmdImprimeProprietario");
+    const QStringList printed = nonEmpty(p.printers.factory.last()->strings());
+    QVERIFY(printed.contains(QStringLiteral("Travessa 000 1")));
+    QVERIFY(printed.contains(QStringLiteral("Travessa %1 1").arg(n - 1, 3, 10, QLatin1Char('0'))));
+    QCOMPARE(printed.filter(QStringLiteral("Travessa ")).size(), n - 1);
 }
 
 QTEST_MAIN(TstFrmConsImovel)
