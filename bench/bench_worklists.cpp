@@ -4,6 +4,7 @@
 // is today for every list.
 #include "Bench.h"
 
+#include "charges/ChargeNotice.h"
 #include "common/Context.h"
 #include "common/GridWidget.h"
 #include "common/ReportEngine.h"
@@ -187,6 +188,49 @@ ZORVA_BENCH("open rents receivable")
         // The first page, as the screen reads it.
         query(ctx, db, VencLocStore::pagedQuery(kToday, db.isPostgres()).page(db.isPostgres(), 0, GridModel::kPageRows));
     };
+}
+
+// A screen opened from its menu, shown, and closed: what it reads at
+// opening is all it shows.
+void openShowClose(BenchContext& ctx, const char* name)
+{
+    WorkRegister& w = workRegister(ctx);
+    resetContext(*w.db);
+    QWidget* s = Shell::open(QString::fromLatin1(name));
+    ctx.check(s != nullptr, QStringLiteral("no screen %1").arg(QString::fromLatin1(name)));
+    QCoreApplication::processEvents();
+    Shell::close(s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+ZORVA_BENCH("open charge notices, the next 15 days")
+{
+    m.maxRatio = 1.5;
+    m.setup = [](BenchContext& ctx) {
+        QVector<ChargeNotice> list;
+        QString error;
+        ctx.check(ChargeNotices::loadRange(*workRegister(ctx).db, kToday, kToday.addDays(15), &list, &error), error);
+        noteRows(ctx, QStringLiteral("instalments listed"), list.size());
+    };
+    m.run = [](BenchContext& ctx) { openShowClose(ctx, "frmAvisos"); };
+    m.baseline = [](BenchContext& ctx) {
+        QVector<ChargeNotice> list;
+        QString error;
+        ctx.check(ChargeNotices::loadRange(*workRegister(ctx).db, kToday, kToday.addDays(15), &list, &error), error);
+        keep(list.size());
+    };
+}
+
+ZORVA_BENCH("open income-tax screen, owners")
+{
+    m.maxRatio = 1.5;
+    m.setup = [](BenchContext& ctx) {
+        const RecordSet rs = workRegister(ctx).db->query(ImpRendaStore::clientsSql(ImpRendaStore::Owner));
+        noteRows(ctx, QStringLiteral("owners listed"), rs.recordCount());
+    };
+    m.run = [](BenchContext& ctx) { openShowClose(ctx, "frmImpRenda"); };
+    m.baseline = [](BenchContext& ctx) { query(ctx, *workRegister(ctx).db, ImpRendaStore::clientsSql(ImpRendaStore::Owner)); };
 }
 
 ZORVA_BENCH("open rents in arrears")

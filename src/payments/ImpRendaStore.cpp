@@ -65,10 +65,13 @@ std::optional<QVector<ImpRendaStore::Client>> ImpRendaStore::clients(Database& d
 std::optional<QList<int>> ImpRendaStore::years(Database& db, Kind kind, int client)
 {
     // The tenant's payment date gives the years for both kinds of client.
+    // The client's leases first, then their instalments (CROSS JOIN keeps
+    // that order on SQLite, which otherwise went through every payment of
+    // the register, looking each one's lease up).
     const RecordSet rs = db.query(
-        Sql(QStringLiteral("SELECT DISTINCT A.dt_DataPgtoRealInq FROM ALUGUEL A"
-                           " JOIN LOCACAO E ON E.cd_Imovel = A.cd_Imovel AND E.sq_Locacao = A.sq_Locacao"
-                           " WHERE E.%1 = ? AND A.dt_DataPgtoRealInq IS NOT NULL")
+        Sql(QStringLiteral("SELECT DISTINCT A.dt_DataPgtoRealInq FROM LOCACAO E CROSS JOIN ALUGUEL A"
+                           " WHERE A.cd_Imovel = E.cd_Imovel AND A.sq_Locacao = E.sq_Locacao"
+                           " AND E.%1 = ? AND A.dt_DataPgtoRealInq IS NOT NULL")
                 .arg(clientColumn(kind)),
             {client}));
     if (!rs.isValid())
@@ -90,9 +93,9 @@ std::optional<QVector<ImpRendaStore::Property>> ImpRendaStore::properties(Databa
     const auto range = Dialect::yearRange(year);
     const RecordSet rs = db.query(
         Sql(QStringLiteral("SELECT cd_Imovel, de_Logradouro, nu_Logradouro FROM IMOVEL WHERE cd_Imovel IN"
-                           " (SELECT E.cd_Imovel FROM LOCACAO E"
-                           " JOIN ALUGUEL A ON A.cd_Imovel = E.cd_Imovel AND A.sq_Locacao = E.sq_Locacao"
-                           " WHERE E.%1 = ? AND A.%2 <> 3 AND A.%3 >= ? AND A.%3 < ?)"
+                           " (SELECT E.cd_Imovel FROM LOCACAO E CROSS JOIN ALUGUEL A"
+                           " WHERE A.cd_Imovel = E.cd_Imovel AND A.sq_Locacao = E.sq_Locacao"
+                           " AND E.%1 = ? AND A.%2 <> 3 AND A.%3 >= ? AND A.%3 < ?)"
                            " ORDER BY de_Logradouro, nu_Logradouro, cd_Imovel")
                 .arg(clientColumn(kind), codeColumn(kind), dateColumn(kind)),
             {client, range.first, range.second}));
