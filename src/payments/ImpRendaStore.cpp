@@ -62,18 +62,22 @@ std::optional<QVector<ImpRendaStore::Client>> ImpRendaStore::clients(Database& d
     return out;
 }
 
-std::optional<QList<int>> ImpRendaStore::years(Database& db, Kind kind, int client)
+Sql ImpRendaStore::yearsSql(Kind kind, int client)
 {
     // The tenant's payment date gives the years for both kinds of client.
     // The client's leases first, then their instalments (CROSS JOIN keeps
     // that order on SQLite, which otherwise went through every payment of
     // the register, looking each one's lease up).
-    const RecordSet rs = db.query(
-        Sql(QStringLiteral("SELECT DISTINCT A.dt_DataPgtoRealInq FROM LOCACAO E CROSS JOIN ALUGUEL A"
-                           " WHERE A.cd_Imovel = E.cd_Imovel AND A.sq_Locacao = E.sq_Locacao"
-                           " AND E.%1 = ? AND A.dt_DataPgtoRealInq IS NOT NULL")
-                .arg(clientColumn(kind)),
-            {client}));
+    return Sql(QStringLiteral("SELECT DISTINCT A.dt_DataPgtoRealInq FROM LOCACAO E CROSS JOIN ALUGUEL A"
+                              " WHERE A.cd_Imovel = E.cd_Imovel AND A.sq_Locacao = E.sq_Locacao"
+                              " AND E.%1 = ? AND A.dt_DataPgtoRealInq IS NOT NULL")
+                   .arg(clientColumn(kind)),
+               {client});
+}
+
+std::optional<QList<int>> ImpRendaStore::years(Database& db, Kind kind, int client)
+{
+    const RecordSet rs = db.query(yearsSql(kind, client));
     if (!rs.isValid())
         return std::nullopt;
     QSet<int> seen;
@@ -87,18 +91,22 @@ std::optional<QList<int>> ImpRendaStore::years(Database& db, Kind kind, int clie
     return out;
 }
 
-std::optional<QVector<ImpRendaStore::Property>> ImpRendaStore::properties(Database& db, Kind kind, int client,
-                                                                           int year)
+Sql ImpRendaStore::propertiesSql(Kind kind, int client, int year)
 {
     const auto range = Dialect::yearRange(year);
-    const RecordSet rs = db.query(
-        Sql(QStringLiteral("SELECT cd_Imovel, de_Logradouro, nu_Logradouro FROM IMOVEL WHERE cd_Imovel IN"
+    return Sql(QStringLiteral("SELECT cd_Imovel, de_Logradouro, nu_Logradouro FROM IMOVEL WHERE cd_Imovel IN"
                            " (SELECT E.cd_Imovel FROM LOCACAO E CROSS JOIN ALUGUEL A"
                            " WHERE A.cd_Imovel = E.cd_Imovel AND A.sq_Locacao = E.sq_Locacao"
                            " AND E.%1 = ? AND A.%2 <> 3 AND A.%3 >= ? AND A.%3 < ?)"
                            " ORDER BY de_Logradouro, nu_Logradouro, cd_Imovel")
                 .arg(clientColumn(kind), codeColumn(kind), dateColumn(kind)),
-            {client, range.first, range.second}));
+            {client, range.first, range.second});
+}
+
+std::optional<QVector<ImpRendaStore::Property>> ImpRendaStore::properties(Database& db, Kind kind, int client,
+                                                                           int year)
+{
+    const RecordSet rs = db.query(propertiesSql(kind, client, year));
     if (!rs.isValid())
         return std::nullopt;
     QVector<Property> out;

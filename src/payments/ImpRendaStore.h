@@ -46,6 +46,8 @@ public:
     static std::optional<QList<int>> years(Database& db, Kind kind, int client);
     // The client's properties with a payment of the year on the client's side.
     static std::optional<QVector<Property>> properties(Database& db, Kind kind, int client, int year);
+    static Sql yearsSql(Kind kind, int client);
+    static Sql propertiesSql(Kind kind, int client, int year);
 
     // The amounts of one owner's row: the rent on which the commission was
     // taken, less the commission. A row without a commission rate gives the

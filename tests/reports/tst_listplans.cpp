@@ -9,6 +9,7 @@
 #include "data/PagedQuery.h"
 #include "data/Schema.h"
 #include "reports/AtrasoStore.h"
+#include "payments/ImpRendaStore.h"
 #include "reports/PgtoNaoRepasStore.h"
 #include "leases/HistLocStore.h"
 #include "leases/LeasedListStore.h"
@@ -57,6 +58,7 @@ const QString kLeaseRows = Schema::indexName(
 // A property's own leases, by the lease key.
 const QString kLeaseKey = QStringLiteral("sqlite_autoindex_LOCACAO_1");
 const QString kLeaseKeyServer = QStringLiteral("locacao_pkey");
+const QString kLeaseKeyServerRows = QStringLiteral("aluguel_pkey");
 
 // The engine's plan of a statement, one line a step.
 QStringList plan(Database& db, const Sql& sql)
@@ -148,6 +150,13 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
     // up by that day and the lease, never over every payment.
     QTest::newRow("rents receivable: first page") << 12 << "P" << QStringList{kReceivedTotals, kReceivedKeyed, kLeaseRows}
                                                   << QStringList{};
+    // The income-tax screen: a client's years and properties read from the
+    // client's leases, never from every payment of the register. (The
+    // server plans by its statistics, which an empty test register does not
+    // have: there the payments are only required to be read by an index.)
+    const QStringList serverByIndex{kLeaseKeyServerRows, kReceivedTotals, kReceivedKeyed, kReceived};
+    QTest::newRow("income tax: years of an owner") << 13 << "A" << QStringList{kLeaseRows} << serverByIndex;
+    QTest::newRow("income tax: properties of a tenant") << 14 << "A" << QStringList{kLeaseRows} << serverByIndex;
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
@@ -192,6 +201,8 @@ void TstListPlans::listStatementsUseTheirIndexes()
     case 10: sql = LeasedListStore::pagedQuery().page(pg, 0, GridModel::kPageRows); break;
     case 11: sql = PropertyListStore::statement(PropertyListStore::Mode::Rent, {}, pg); break;
     case 12: sql = VencLocStore::pagedQuery(today, pg).page(pg, 0, GridModel::kPageRows); break;
+    case 13: sql = ImpRendaStore::yearsSql(ImpRendaStore::Owner, 7); break;
+    case 14: sql = ImpRendaStore::propertiesSql(ImpRendaStore::Tenant, 7, 2026); break;
     }
     const QStringList lines = plan(db, sql);
     const QString table = which >= 9 && which <= 11 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
