@@ -28,13 +28,16 @@ PagedQuery RenewListStore::pagedQuery(const QDate& today, bool postgres)
     // from starting at the leases. The server plans the join itself (and
     // has no CROSS JOIN with ON): there the index walk was no faster.
     const QString join = postgres ? QStringLiteral(" JOIN") : QStringLiteral(" CROSS JOIN");
-    Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao, C.nm_Cliente AS nm_Cliente,"
-                         " E.de_Logradouro AS de_Logradouro, B.dt_Termino AS dt_Termino, E.nu_Logradouro AS nu_Logradouro"
+    // The tenant and the address are looked up for the rows of the page
+    // only: the server evaluates these after its sort and LIMIT, where joins
+    // would be made for every lease listed.
+    Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao,"
+                         " (SELECT C.nm_Cliente FROM CLIENTE C WHERE C.cd_Cliente = A.cd_Inquilino) AS nm_Cliente,"
+                         " (SELECT E.de_Logradouro FROM IMOVEL E WHERE E.cd_Imovel = A.cd_Imovel) AS de_Logradouro,"
+                         " B.dt_Termino AS dt_Termino,"
+                         " (SELECT E.nu_Logradouro FROM IMOVEL E WHERE E.cd_Imovel = A.cd_Imovel) AS nu_Logradouro"
                          " FROM MOV_LOCACAO B")
-              + join
-              + QStringLiteral(" LOCACAO A ON A.cd_Imovel = B.cd_Imovel AND A.sq_Locacao = B.sq_Locacao"
-                               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
-                               " LEFT JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel")
+              + join + QStringLiteral(" LOCACAO A ON A.cd_Imovel = B.cd_Imovel AND A.sq_Locacao = B.sq_Locacao")
               + kCurrentEnding,
           {limit(today)});
     // No end date is empty here (the condition leaves those out); the lease
