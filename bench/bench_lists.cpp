@@ -52,6 +52,8 @@ void openList(BenchContext& b, const char* name)
     b.check(shown > 0 && !g->text(1, 0).isEmpty(), QStringLiteral("empty list"));
     QElapsedTimer t;
     t.start();
+    // A count that comes after the first screenful is part of the way to the end.
+    g->finishCount();
     g->scrollToBottom();
     QCoreApplication::processEvents();
     readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
@@ -131,9 +133,11 @@ ZORVA_BENCH("open contracts to renew")
         resetContext(b.db);
         openList<frmContrVenc>(b, "frmContrVenc");
     };
+    // The statements of the first screenful: the active leases' count, which
+    // sizes the grid, and the first page.
     m.baseline = [](BenchContext& b) {
         runAlone(b, RenewListStore::activeCountStatement());
-        runAlone(b, RenewListStore::statement(today()));
+        runAlone(b, RenewListStore::pagedQuery(today(), b.db.isPostgres()).page(b.db.isPostgres(), 0, GridModel::kPageRows));
     };
 }
 

@@ -186,11 +186,12 @@ ZORVA_BENCH("open interested-buyers list")
         context(ctx.db);
         auto* w = qobject_cast<frmConsInteressado*>(openSettled("frmConsInteressado"));
         ctx.check(w && w->recordCount() > 0, QStringLiteral("no interests"));
-        ctx.note = QStringLiteral("%1 interests").arg(w->recordCount());
         // The list scrolled to its last row, timed apart.
         if (auto* g = w->findChild<GridWidget*>()) {
             QElapsedTimer t;
             t.start();
+            // A count that comes after the first screenful is part of the way to the end.
+            g->finishCount();
             g->scrollToBottom();
             QCoreApplication::processEvents();
             for (int r = std::max(1, g->rows() - GridWidget::kMinRows); r < g->rows(); ++r)
@@ -198,10 +199,13 @@ ZORVA_BENCH("open interested-buyers list")
                     keep(g->text(r, c));
             ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
         }
+        ctx.note = QStringLiteral("%1 interests").arg(w->recordCount());
         closeSettled(w);
     };
+    // The statement of the first screenful: the first page (the count comes
+    // after it is shown, on the way to the last row).
     m.baseline = [](BenchContext& ctx) {
-        RecordSet rs = InteressadoList::open(ctx.db);
+        RecordSet rs = ctx.db.query(InteressadoList::pagedQuery().page(ctx.db.isPostgres(), 0, GridModel::kPageRows));
         ctx.check(rs.recordCount() > 0, rs.error());
     };
     m.maxRatio = 2.0;

@@ -2,21 +2,56 @@
 
 #include "common/Formats.h"
 #include "data/Database.h"
+#include "reports/ListGrid.h"
 
 namespace zorva {
 
-Sql RenewListStore::statement(const QDate& today)
+namespace {
+
+// The statement's columns, by place: a row's texts are read by position.
+enum Field { FCode, FSeq, FTenant, FStreet, FEnd, FNumber };
+
+// Not vacated, in its current terms, ending by the bound date.
+const QString kCurrentEnding = QStringLiteral(
+    " WHERE A.dt_Desocup IS NULL"
+    " AND B.dt_Movto = (SELECT MAX(M.dt_Movto) FROM MOV_LOCACAO M"
+    " WHERE M.cd_Imovel = A.cd_Imovel AND M.sq_Locacao = A.sq_Locacao)"
+    " AND B.dt_Termino <= ?");
+
+} // namespace
+
+PagedQuery RenewListStore::pagedQuery(const QDate& today, bool postgres)
 {
-    return Sql(QStringLiteral("SELECT A.cd_Imovel, A.sq_Locacao, C.nm_Cliente, E.de_Logradouro, B.dt_Termino, E.nu_Logradouro"
-                              " FROM LOCACAO A"
-                              " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
-                              " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
-                              " LEFT JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
-                              " WHERE A.dt_Desocup IS NULL"
-                              " AND B.dt_Movto = (SELECT MAX(M.dt_Movto) FROM MOV_LOCACAO M"
-                              " WHERE M.cd_Imovel = A.cd_Imovel AND M.sq_Locacao = A.sq_Locacao)"
-                              " AND B.dt_Termino <= ?"
-                              " ORDER BY B.dt_Termino, A.cd_Imovel, A.sq_Locacao"),
+    // SQLite walks the versions in the order of their end date (its index)
+    // and stops after a page, instead of testing every running lease and
+    // sorting those listed (half the time at scale 100); CROSS JOIN keeps it
+    // from starting at the leases. The server plans the join itself (and
+    // has no CROSS JOIN with ON): there the index walk was no faster.
+    const QString join = postgres ? QStringLiteral(" JOIN") : QStringLiteral(" CROSS JOIN");
+    // The tenant and the address are looked up for the rows of the page
+    // only: the server evaluates these after its sort and LIMIT, where joins
+    // would be made for every lease listed.
+    Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao,"
+                         " (SELECT C.nm_Cliente FROM CLIENTE C WHERE C.cd_Cliente = A.cd_Inquilino) AS nm_Cliente,"
+                         " (SELECT E.de_Logradouro FROM IMOVEL E WHERE E.cd_Imovel = A.cd_Imovel) AS de_Logradouro,"
+                         " B.dt_Termino AS dt_Termino,"
+                         " (SELECT E.nu_Logradouro FROM IMOVEL E WHERE E.cd_Imovel = A.cd_Imovel) AS nu_Logradouro"
+                         " FROM MOV_LOCACAO B")
+              + join + QStringLiteral(" LOCACAO A ON A.cd_Imovel = B.cd_Imovel AND A.sq_Locacao = B.sq_Locacao")
+              + kCurrentEnding,
+          {limit(today)});
+    // No end date is empty here (the condition leaves those out); the lease
+    // (the version's own property and lease) tells rows ending the same day apart.
+    return PagedQuery(s, {{QStringLiteral("B.dt_Termino"), false, false, false},
+                          {QStringLiteral("B.cd_Imovel"), false, false, false},
+                          {QStringLiteral("B.sq_Locacao"), false, false, false}});
+}
+
+Sql RenewListStore::countSql(const QDate& today)
+{
+    return Sql(QStringLiteral("SELECT COUNT(*) FROM LOCACAO A"
+                              " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao")
+                   + kCurrentEnding,
                {limit(today)});
 }
 
@@ -32,51 +67,31 @@ QStringList RenewListStore::titles()
 
 QVector<int> RenewListStore::widths() { return {1, 1150, 3340, 4202, 1}; }
 
-bool RenewListStore::load(Database& db, const QDate& today)
+QStringList RenewListStore::rowTexts(const RecordSet& rs)
+{
+    return {rs.value(FCode).toString(), formatDate(variantDate(rs.value(FEnd))), rs.value(FTenant).toString(),
+            rs.value(FStreet).toString() + QLatin1Char(' ') + rs.value(FNumber).toString(), rs.value(FSeq).toString()};
+}
+
+bool RenewListStore::open(Database& db, const QDate& today)
 {
     m_active = 0;
     m_error.clear();
+    m_query = pagedQuery(today, db.isPostgres());
+    m_count = countSql(today);
     bool ok = false;
     const QVariant n = db.scalar(activeCountStatement(), &ok);
     if (!ok) {
-        m_rs = RecordSet();
         m_error = db.lastError();
         return false;
     }
     m_active = n.toInt();
-    m_rs = db.query(statement(today));
-    if (!m_rs.isValid()) {
-        m_error = m_rs.error();
-        return false;
-    }
     return true;
 }
 
-std::vector<QStringList> RenewListStore::columns() const
+std::shared_ptr<PagedRows> RenewListStore::pagedRows(Database& db) const
 {
-    std::vector<QStringList> cols(kCols);
-    const int n = m_rs.recordCount();
-    if (!m_rs.isValid())
-        return cols;
-    for (QStringList& c : cols)
-        c.reserve(n);
-    const int fCode = m_rs.fieldIndex(QStringLiteral("cd_Imovel"));
-    const int fSeq = m_rs.fieldIndex(QStringLiteral("sq_Locacao"));
-    const int fEnd = m_rs.fieldIndex(QStringLiteral("dt_Termino"));
-    const int fTenant = m_rs.fieldIndex(QStringLiteral("nm_Cliente"));
-    const int fStreet = m_rs.fieldIndex(QStringLiteral("de_Logradouro"));
-    const int fNumber = m_rs.fieldIndex(QStringLiteral("nu_Logradouro"));
-    const QString blank(QLatin1Char(' '));
-    for (int r = 0; r < n; ++r) {
-        cols[0] << m_rs.valueAt(r, fCode).toString();
-        cols[1] << formatDate(m_rs.valueAt(r, fEnd).toDate());
-        cols[2] << m_rs.valueAt(r, fTenant).toString();
-        cols[3] << m_rs.valueAt(r, fStreet).toString() + blank + m_rs.valueAt(r, fNumber).toString();
-        cols[4] << m_rs.valueAt(r, fSeq).toString();
-    }
-    return cols;
+    return std::make_shared<PagedRows>(&db, m_query, &RenewListStore::rowTexts, m_count);
 }
-
-TableSource RenewListStore::table() const { return TableSource::fromColumns(titles(), columns()); }
 
 } // namespace zorva

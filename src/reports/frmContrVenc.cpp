@@ -45,12 +45,25 @@ GridWidget* frmContrVenc::grid() const { return ui->grdImovel; }
 void frmContrVenc::load()
 {
     Shell::WaitCursor wait;
-    if (Database* db = ctx().gBase)
-        if (!m_store.load(*db, today()))
-            msgBox(kMsgLeitura, MsgIcon::Critical);
     GridWidget* g = ui->grdImovel;
+    std::shared_ptr<PagedRows> rows;
+    int first = 0;
+    if (Database* db = ctx().gBase) {
+        // The first page is read now, the rest as the grid draws it; the
+        // leases listed are counted once the first screenful is shown.
+        if (m_store.open(*db, today())) {
+            rows = m_store.pagedRows(*db);
+            first = rows->readFirst(GridModel::kPageRows);
+        }
+        if (first < 0 || !m_store.error().isEmpty()) {
+            msgBox(kMsgLeitura, MsgIcon::Critical);
+            first = 0;
+        }
+    }
+    if (first == GridModel::kPageRows)
+        rows->setCount(first);
     // Sized by the active leases, so empty rows may follow the listed ones.
-    g->setData(RenewListStore::titles(), m_store.columns(), g->rowsFor(m_store.activeCount()));
+    g->setSource(RenewListStore::titles(), first > 0 ? rows : nullptr, g->rowsFor(m_store.activeCount()));
     const QVector<int> widths = RenewListStore::widths();
     for (int col = 0; col < RenewListStore::kCols; ++col)
         g->setColWidthTwips(col, widths[col]);
@@ -59,6 +72,17 @@ void frmContrVenc::load()
     g->setColAlignment(2, any ? Qt::AlignLeft | Qt::AlignVCenter : Qt::Alignment());
     g->setColAlignment(3, any ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     g->setCurrentRow(1);
+    if (first == GridModel::kPageRows)
+        g->setPendingCount([this, rows]() {
+            Shell::WaitCursor wait;
+            rows->setCount(-2);
+            const int n = rows->count();
+            if (n < 0) {
+                msgBox(kMsgLeitura, MsgIcon::Critical);
+                return;
+            }
+            ui->grdImovel->growSource(n);
+        });
 }
 
 void frmContrVenc::onAcessa()
@@ -82,6 +106,8 @@ void frmContrVenc::onAcessa()
 void frmContrVenc::onImprime()
 {
     Shell::WaitCursor wait;
+    // Every row is printed: the count, if still to come, first.
+    ui->grdImovel->finishCount();
     const ListParams params = RenewListStore::printParams();
     printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }

@@ -5,17 +5,37 @@
 
 namespace zorva::InteressadoList {
 
-Sql listSql()
+namespace {
+
+// The statement's columns, by place: a row's texts are read by position, not
+// by looking each name up again on every row.
+enum Field { FInteressado, FNome, FLocal, FQuartos, FTipo, FTp, FFin, FValor, FCode };
+
+const QString kFrom = QStringLiteral(" FROM CLIENTE A JOIN INTERESSE_COMPRA B ON A.cd_Cliente = B.cd_interessado");
+
+} // namespace
+
+PagedQuery pagedQuery()
 {
     // The type's description comes with the row instead of one look-up per
     // interest; an interest without a type keeps an empty description.
-    return Sql("SELECT A.nm_Cliente, B.*, T.de_TipoImovel FROM CLIENTE A"
-               " JOIN INTERESSE_COMPRA B ON A.cd_Cliente = B.cd_interessado"
-               " LEFT JOIN TIPO_IMOVEL T ON T.cd_TipoImovel = B.tp_imovel"
-               " ORDER BY B.cd_intcompra");
+    return PagedQuery(Sql(QStringLiteral("SELECT B.cd_interessado AS cd_interessado, A.nm_Cliente AS nm_Cliente,"
+                                         " B.localidade AS localidade, B.qd_quartos AS qd_quartos,"
+                                         " T.de_TipoImovel AS de_TipoImovel, B.tp_imovel AS tp_imovel,"
+                                         " B.finalidade AS finalidade, B.vl_imovel AS vl_imovel,"
+                                         " B.cd_intcompra AS cd_intcompra")
+                          + kFrom + QStringLiteral(" LEFT JOIN TIPO_IMOVEL T ON T.cd_TipoImovel = B.tp_imovel")),
+                      {{QStringLiteral("B.cd_intcompra"), false, false, false}});
 }
 
-RecordSet open(Database& db) { return db.query(listSql()); }
+Sql countSql() { return Sql(QStringLiteral("SELECT COUNT(*)") + kFrom); }
+
+RecordSet open(Database& db) { return db.query(pagedQuery().statement(db.isPostgres())); }
+
+std::shared_ptr<PagedRows> pagedRows(Database& db, const PagedQuery& query)
+{
+    return std::make_shared<PagedRows>(&db, query, &rowTexts, countSql());
+}
 
 QStringList titles()
 {
@@ -42,48 +62,47 @@ QString finalidadeText(int code)
     }
 }
 
+QStringList rowTexts(const RecordSet& rs)
+{
+    const QVariant quartos = rs.value(FQuartos);
+    const QVariant tp = rs.value(FTp);
+    const QVariant fin = rs.value(FFin);
+    const QVariant valor = rs.value(FValor);
+    return {rs.value(FInteressado).toString(),
+            rs.value(FNome).toString(),
+            rs.value(FLocal).toString(),
+            quartos.isNull() ? QString() : QString::number(quartos.toDouble(), 'g', 15),
+            rs.value(FTipo).toString(),
+            tp.isNull() ? QString() : QString::number(tp.toInt()),
+            finalidadeText(fin.toInt()),
+            fin.isNull() ? QString() : QString::number(fin.toInt()),
+            valor.isNull() ? QString() : formatNumber(valor.toDouble(), QStringLiteral("##,###0.00")) + QLatin1Char(' '),
+            rs.value(FCode).toString()};
+}
+
 std::vector<QStringList> columns(const RecordSet& rs)
 {
     std::vector<QStringList> cols(ColCount);
-    const int n = rs.isValid() ? rs.recordCount() : 0;
+    if (!rs.isValid())
+        return cols;
+    RecordSet r = rs;
     for (QStringList& c : cols)
-        c.reserve(n);
-    const int fInteressado = rs.fieldIndex(QStringLiteral("cd_interessado"));
-    const int fNome = rs.fieldIndex(QStringLiteral("nm_Cliente"));
-    const int fLocal = rs.fieldIndex(QStringLiteral("localidade"));
-    const int fQuartos = rs.fieldIndex(QStringLiteral("qd_quartos"));
-    const int fTipo = rs.fieldIndex(QStringLiteral("de_TipoImovel"));
-    const int fTp = rs.fieldIndex(QStringLiteral("tp_imovel"));
-    const int fFin = rs.fieldIndex(QStringLiteral("finalidade"));
-    const int fValor = rs.fieldIndex(QStringLiteral("vl_imovel"));
-    const int fCode = rs.fieldIndex(QStringLiteral("cd_intcompra"));
-    auto number = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); };
-    for (int row = 0; row < n; ++row) {
-        cols[ColCliente] << rs.valueAt(row, fInteressado).toString();
-        cols[ColNome] << rs.valueAt(row, fNome).toString();
-        cols[ColBairro] << rs.valueAt(row, fLocal).toString();
-        cols[ColQuartos] << number(rs.valueAt(row, fQuartos));
-        cols[ColTipo] << rs.valueAt(row, fTipo).toString();
-        const QVariant tp = rs.valueAt(row, fTp);
-        cols[ColTpImovel] << (tp.isNull() ? QString() : QString::number(tp.toInt()));
-        const QVariant fin = rs.valueAt(row, fFin);
-        cols[ColFinalidade] << finalidadeText(fin.toInt());
-        cols[ColCdFinalidade] << (fin.isNull() ? QString() : QString::number(fin.toInt()));
-        const QVariant valor = rs.valueAt(row, fValor);
-        cols[ColValor] << (valor.isNull() ? QString()
-                                          : formatNumber(valor.toDouble(), QStringLiteral("##,###0.00")) + QLatin1Char(' '));
-        cols[ColIntCompra] << rs.valueAt(row, fCode).toString();
+        c.reserve(r.recordCount());
+    for (r.moveFirst(); !r.eof(); r.moveNext()) {
+        const QStringList texts = rowTexts(r);
+        for (int c = 0; c < ColCount; ++c)
+            cols[size_t(c)] << texts.at(c);
     }
     return cols;
 }
 
-QString sortColumn(const QString& key)
+OrderTerm sortTerm(const QString& key, bool desc)
 {
     if (key == QLatin1String("bairro"))
-        return QStringLiteral("localidade");
+        return {QStringLiteral("B.localidade"), desc, true, true};
     if (key == QLatin1String("quartos"))
-        return QStringLiteral("qd_quartos");
-    return QStringLiteral("vl_imovel");
+        return {QStringLiteral("B.qd_quartos"), desc, false, true};
+    return {QStringLiteral("B.vl_imovel"), desc, false, true};
 }
 
 } // namespace zorva::InteressadoList

@@ -1,13 +1,15 @@
 #pragma once
 // The interested-buyers list without widgets: every purchase interest with
-// its client's name and its type's description, the grid columns built from
-// it, and the sort columns of the list's buttons.
+// its client's name and its type's description, read a page at a time in the
+// order of the list's sort buttons, and the grid's texts of each row.
+#include "data/PagedQuery.h"
 #include "data/RecordSet.h"
 #include "data/Sql.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 namespace zorva {
@@ -34,8 +36,15 @@ enum Col {
     ColCount = 10
 };
 
-Sql listSql();
+// Every interest, by number first; the sort buttons put their term in front
+// (PagedQuery::sortBy), the number staying last.
+PagedQuery pagedQuery();
+// The interests counted without the names and types they are shown with.
+Sql countSql();
+// Every interest in the list's first order (the statement of pagedQuery()).
 RecordSet open(Database& db);
+// The rows of `query` as the grid reads them, a page at a time.
+std::shared_ptr<PagedRows> pagedRows(Database& db, const PagedQuery& query);
 
 QStringList titles();
 QVector<int> widthsTwips();
@@ -43,11 +52,14 @@ QVector<int> widthsTwips();
 QVector<Qt::Alignment> alignments();
 // "Residencial" for 1, "Comercial" for 2, "Res / Com" otherwise.
 QString finalidadeText(int code);
+// The grid's texts of the row `rs` stands on, one a column.
+QStringList rowTexts(const RecordSet& rs);
 // The texts of every row of `rs` in its current order, column by column.
 std::vector<QStringList> columns(const RecordSet& rs);
 
-// Sort buttons: their key and the column they sort by.
-QString sortColumn(const QString& key); // "bairro", "quartos", "valor"
+// The order term of a sort button ("bairro", "quartos", "valor") in a
+// direction: districts compared without case, empty values first ascending.
+OrderTerm sortTerm(const QString& key, bool desc);
 
 } // namespace InteressadoList
 } // namespace zorva

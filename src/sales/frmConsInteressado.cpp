@@ -53,12 +53,8 @@ frmConsInteressado::frmConsInteressado(QWidget* parent) : Screen(parent), ui(new
     });
 
     Shell::WaitCursor wait;
-    if (Database* db = ctx().gBase) {
-        m_rs = InteressadoList::open(*db);
-        if (!m_rs.isValid())
-            msgBox(InteressadoList::kMsgLeitura, MsgIcon::Critical);
-    }
-    fill();
+    m_query = InteressadoList::pagedQuery();
+    showRows();
 }
 
 frmConsInteressado::~frmConsInteressado() = default;
@@ -67,10 +63,28 @@ void frmConsInteressado::closeEvent(QCloseEvent* e) { Screen::closeEvent(e); }
 
 GridWidget* frmConsInteressado::grid() const { return ui->grdImovel; }
 
-void frmConsInteressado::fill()
+void frmConsInteressado::showRows()
 {
     GridWidget* g = ui->grdImovel;
-    g->setData(InteressadoList::titles(), InteressadoList::columns(m_rs));
+    std::shared_ptr<PagedRows> rows;
+    int first = 0;
+    if (Database* db = ctx().gBase) {
+        // The first page is read now, the rest as the grid draws it.
+        rows = InteressadoList::pagedRows(*db, m_query);
+        first = rows->readFirst(GridModel::kPageRows);
+        if (first < 0) {
+            msgBox(InteressadoList::kMsgLeitura, MsgIcon::Critical);
+            first = 0;
+        }
+    }
+    // A list within its first page is whole; a longer one is counted once
+    // its first screenful is shown, and a sort keeps that count.
+    if (first < GridModel::kPageRows)
+        m_count = first;
+    m_rows = first > 0 ? rows : nullptr;
+    if (m_rows)
+        m_rows->setCount(m_count >= 0 ? m_count : first);
+    g->setSource(InteressadoList::titles(), m_rows);
     const QVector<int> widths = InteressadoList::widthsTwips();
     const QVector<Qt::Alignment> aligns = InteressadoList::alignments();
     for (int c = 0; c < widths.size(); ++c) {
@@ -78,6 +92,30 @@ void frmConsInteressado::fill()
         g->setColAlignment(c, aligns[c]);
     }
     g->setCurrentRow(1);
+    if (m_rows && m_count < 0)
+        g->setPendingCount([this]() { finishCount(); });
+}
+
+void frmConsInteressado::finishCount()
+{
+    if (!m_rows || m_count >= 0)
+        return;
+    Shell::WaitCursor wait;
+    m_rows->setCount(-2);
+    const int n = m_rows->count();
+    if (n < 0) {
+        msgBox(InteressadoList::kMsgLeitura, MsgIcon::Critical);
+        return;
+    }
+    m_count = n;
+    ui->grdImovel->growSource(n);
+}
+
+int frmConsInteressado::recordCount() const
+{
+    if (m_count >= 0)
+        return m_count;
+    return m_rows ? m_rows->count() : 0;
 }
 
 int frmConsInteressado::currentClient() const
@@ -100,11 +138,13 @@ QString frmConsInteressado::currentName() const
 
 void frmConsInteressado::sortBy(const QString& key)
 {
-    if (m_rs.isEmpty())
+    if (recordCount() <= 0)
         return;
     Shell::WaitCursor wait;
-    m_rs.sort(m_sort.sortSpec(key, InteressadoList::sortColumn(key)));
-    fill();
+    // The count, if still to come, first: the sorted list keeps it.
+    ui->grdImovel->finishCount();
+    m_query.sortBy(InteressadoList::sortTerm(key, m_sort.press(key) == QLatin1String("desc")));
+    showRows();
 }
 
 void frmConsInteressado::onAlterar()
@@ -132,9 +172,11 @@ void frmConsInteressado::onProcurar()
 
 void frmConsInteressado::onImprime()
 {
-    if (m_rs.isEmpty())
+    if (recordCount() <= 0)
         return;
     Shell::WaitCursor wait;
+    // Every row is printed: the count, if still to come, first.
+    ui->grdImovel->finishCount();
     const ListParams params = listParams(ListKind::InterestedBuyers);
     printDocument(params.title, [&](PagePrinter& p) { printStandardList(p, params, *ui->grdImovel); });
 }

@@ -2,7 +2,7 @@
 // The interested-buyers list: every purchase interest of every client, sorted
 // and printed, opened for editing, and searched for matching properties.
 #include "common/GridWidget.h"
-#include "data/RecordSet.h"
+#include "data/PagedQuery.h"
 #include "shell/Screen.h"
 
 #include <memory>
@@ -25,20 +25,25 @@ public:
     int currentClient() const;
     int currentInterest() const;
     QString currentName() const;
-    int recordCount() const { return m_rs.recordCount(); }
+    // Interests listed; while the count is still to come after the first
+    // screenful, the rows known so far.
+    int recordCount() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void fill();
+    void showRows();
+    void finishCount();
     void sortBy(const QString& key);
     void onAlterar();
     void onProcurar();
     void onImprime();
 
     std::unique_ptr<Ui::frmConsInteressado> ui;
-    RecordSet m_rs;
+    PagedQuery m_query;
+    std::shared_ptr<PagedRows> m_rows;
+    int m_count = -1; // -1: not counted yet
     SortState m_sort;
 };
 

@@ -1,7 +1,8 @@
 // zorva-test: both engines
 // The contracts to renew: the store on a small register (today 12/12/2026,
 // limit 12/03/2027), then the list inside the main window: grid sized by the
-// active leases, printed list, the lease screen, and its rebuild.
+// active leases, a list longer than a page, printed list, the lease screen,
+// and its rebuild.
 #include "ListScreenKit.h"
 #include "TestSupport.h"
 
@@ -105,6 +106,7 @@ private slots:
     void limitFollowsTheCalendar();
     void screenGrid();
     void gridSizedByActiveLeases();
+    void longerThanAPage();
     void emptyList();
     void acessaOpensTheLease();
     void rebuildWhileAcessaWaits();
@@ -117,14 +119,15 @@ void TstFrmContrVenc::storeLists()
     TempDb t;
     seed(t.db);
     RenewListStore s;
-    QVERIFY2(s.load(t.db, QDate(2026, 12, 12)), qPrintable(s.error()));
+    QVERIFY2(s.open(t.db, QDate(2026, 12, 12)), qPrintable(s.error()));
     QCOMPARE(s.activeCount(), 5);
-    const auto cols = s.columns();
-    QCOMPARE(cols[0], (QStringList{"3", "6", "1"}));
-    QCOMPARE(cols[1], (QStringList{"01/10/2026", "15/01/2027", "12/03/2027"}));
-    QCOMPARE(cols[2], (QStringList{"Inquilino 3", "Inquilino 6", "Inquilino 1"}));
-    QCOMPARE(cols[3], (QStringList{"Rua 3 30", "Rua 6 60", "Rua 1 10"}));
-    QCOMPARE(cols[4], (QStringList{"1", "1", "1"}));
+    const std::shared_ptr<PagedRows> rows = s.pagedRows(t.db);
+    QCOMPARE(rows->count(), 3);
+    std::vector<QStringList> got;
+    QVERIFY2(rows->fetch(0, 3, got), qPrintable(rows->error()));
+    QCOMPARE(got, (std::vector<QStringList>{{"3", "01/10/2026", "Inquilino 3", "Rua 3 30", "1"},
+                                            {"6", "15/01/2027", "Inquilino 6", "Rua 6 60", "1"},
+                                            {"1", "12/03/2027", "Inquilino 1", "Rua 1 10", "1"}}));
 }
 
 void TstFrmContrVenc::limitFollowsTheCalendar_data()
@@ -186,6 +189,58 @@ void TstFrmContrVenc::gridSizedByActiveLeases()
     click(l, "cmdImprimeProprietario");
     // Printing stops at the first empty row.
     QCOMPARE(nonEmpty(p.printers.factory.last()->strings()).size(), 2 + 9 + 1);
+}
+
+// More leases listed than the grid reads in a page, three ending on each
+// day, stored with the greatest property code first: the first screenful
+// comes from one page, the rest when the list is scrolled to its end and
+// printed; leases ending the same day by property code.
+void TstFrmContrVenc::longerThanAPage()
+{
+    Program p(false);
+    const int n = 2 * GridModel::kPageRows + 23;
+    QStringList codes, ends;
+    {
+        Transaction tx(p.t.db);
+        for (int i = 0; i < n; ++i) {
+            const int code = 1000 + (i / 3) * 3 + (2 - i % 3);
+            const QDate end = QDate(2026, 10, 1).addDays(i / 3);
+            QVERIFY(p.t.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)",
+                                    {code, QStringLiteral("Inquilino %1").arg(code)})));
+            addLease(p.t.db, code, QVariant(QMetaType(QMetaType::QDate)), {{QDate(2026, 1, 1), end}});
+        }
+        QVERIFY(tx.commit());
+    }
+    for (int i = 0; i < n; ++i) {
+        codes << QString::number(1000 + i);
+        ends << QDate(2026, 10, 1).addDays(i / 3).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    frmContrVenc* l = p.menu();
+    QVERIFY(l);
+    QVERIFY(QTest::qWaitForWindowExposed(l));
+    GridWidget* g = l->grid();
+    // Shown after one page was read; the count then makes every row a row
+    // of the list without reading any more of them.
+    QTRY_VERIFY(!g->countPending());
+    QCOMPARE(g->rowsRead(), GridModel::kPageRows);
+    QCOMPARE(g->rows(), n + 1);
+    QCOMPARE(g->text(1, 0), codes.first());
+    QCOMPARE(g->currentRow(), 1);
+    // To the end with the keyboard: the last rows are read and shown.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(g->currentRow(), n);
+    QCOMPARE(g->text(n, 0), codes.last());
+    QCOMPARE(g->text(n, 1), ends.last());
+    QCOMPARE(gridColumn(g, 0), codes);
+    QCOMPARE(gridColumn(g, 1), ends);
+    // Printed whole, in the order shown.
+    click(l, "cmdImprimeProprietario");
+    QStringList tenants;
+    for (const QString& s : p.printers.factory.last()->strings())
+        if (s.startsWith(QLatin1String("Inquilino ")))
+            tenants << s.mid(10);
+    QCOMPARE(tenants, codes);
 }
 
 void TstFrmContrVenc::emptyList()

@@ -14,7 +14,9 @@
 #include "leases/HistLocStore.h"
 #include "leases/LeasedListStore.h"
 #include "reports/PgtoPeriodoStore.h"
+#include "reports/RenewListStore.h"
 #include "reports/VencLocStore.h"
+#include "sales/InteressadoList.h"
 #include "search/PropertyListStore.h"
 #include "search/SearchResults.h"
 #include "search/SearchStatement.h"
@@ -59,6 +61,10 @@ const QString kLeaseRows = Schema::indexName(
 const QString kLeaseKey = QStringLiteral("sqlite_autoindex_LOCACAO_1");
 const QString kLeaseKeyServer = QStringLiteral("locacao_pkey");
 const QString kLeaseKeyServerRows = QStringLiteral("aluguel_pkey");
+// The lease versions: by their key, and by their end date.
+const QString kVersionKey = QStringLiteral("sqlite_autoindex_MOV_LOCACAO_1");
+const QString kVersionKeyServer = QStringLiteral("mov_locacao_pkey");
+const QString kVersionEnd = Schema::indexName(QStringLiteral("MOV_LOCACAO"), {QStringLiteral("dt_Termino")});
 
 // The engine's plan of a statement, one line a step.
 QStringList plan(Database& db, const Sql& sql)
@@ -115,6 +121,8 @@ private slots:
     void listStatementsUseTheirIndexes_data();
     void listStatementsUseTheirIndexes();
     void leaseHistoryFirstPageReadInKeyOrder();
+    void firstPagesReadInIndexOrder_data();
+    void firstPagesReadInIndexOrder();
 };
 
 void TstListPlans::listStatementsUseTheirIndexes_data()
@@ -157,6 +165,12 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
     const QStringList serverByIndex{kLeaseKeyServerRows, kReceivedTotals, kReceivedKeyed, kReceived};
     QTest::newRow("income tax: years of an owner") << 13 << "A" << QStringList{kLeaseRows} << serverByIndex;
     QTest::newRow("income tax: properties of a tenant") << 14 << "A" << QStringList{kLeaseRows} << serverByIndex;
+    // Contracts to renew: the versions read by their end date or by the
+    // lease, never the whole table; their count by the lease.
+    QTest::newRow("contracts to renew: first page") << 15 << "B" << QStringList{kVersionEnd, kVersionKey}
+                                                    << QStringList{kVersionKeyServer};
+    QTest::newRow("contracts to renew: count") << 16 << "B" << QStringList{kVersionKey, kVersionKeyServer}
+                                               << QStringList{kVersionEnd};
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
@@ -203,9 +217,13 @@ void TstListPlans::listStatementsUseTheirIndexes()
     case 12: sql = VencLocStore::pagedQuery(today, pg).page(pg, 0, GridModel::kPageRows); break;
     case 13: sql = ImpRendaStore::yearsSql(ImpRendaStore::Owner, 7); break;
     case 14: sql = ImpRendaStore::propertiesSql(ImpRendaStore::Tenant, 7, 2026); break;
+    case 15: sql = RenewListStore::pagedQuery(today, pg).page(pg, 0, GridModel::kPageRows); break;
+    case 16: sql = RenewListStore::countSql(today); break;
     }
     const QStringList lines = plan(db, sql);
-    const QString table = which >= 9 && which <= 11 ? QStringLiteral("LOCACAO") : QStringLiteral("ALUGUEL");
+    const QString table = which >= 15                ? QStringLiteral("MOV_LOCACAO")
+                          : which >= 9 && which <= 11 ? QStringLiteral("LOCACAO")
+                                                      : QStringLiteral("ALUGUEL");
     const QStringList steps = tableSteps(lines, pg, table, alias);
     QVERIFY2(!steps.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
     for (const QString& step : steps) {
@@ -250,6 +268,52 @@ void TstListPlans::leaseHistoryFirstPageReadInKeyOrder()
             QVERIFY2(!steps.isEmpty() && steps.first().startsWith(QLatin1String("SEARCH ")), qPrintable(all));
         }
     }
+}
+
+// Lists whose first page is read in an index's order, stopping after a page:
+// the interested buyers by number (the table's key, on both engines), the
+// contracts to renew by end date on SQLite (ties among the few rows of one
+// day sorted apart; the server chooses its own join order).
+void TstListPlans::firstPagesReadInIndexOrder_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("interested buyers") << 0 << "SCAN B" << "using interesse_compra_pkey on interesse_compra b";
+    QTest::newRow("contracts to renew") << 1 << QStringLiteral("SEARCH B USING INDEX %1 ").arg(kVersionEnd) << QString();
+}
+
+void TstListPlans::firstPagesReadInIndexOrder()
+{
+    QFETCH(int, which);
+    QFETCH(QString, first);
+    QFETCH(QString, server);
+    TempDb t;
+    QVERIFY(t.ok);
+    Database& db = t.db;
+    const bool pg = db.isPostgres();
+    if (pg) {
+        QVERIFY(db.exec(Sql("SET enable_seqscan = off")));
+        if (!server.isEmpty())
+            QVERIFY(db.exec(Sql("SET enable_sort = off")));
+    }
+    const PagedQuery q = which == 0 ? InteressadoList::pagedQuery() : RenewListStore::pagedQuery(QDate(2026, 4, 20), pg);
+    const QStringList lines = plan(db, q.page(pg, 0, GridModel::kPageRows));
+    const QString all = lines.join(QLatin1Char('\n'));
+    if (pg && server.isEmpty()) {
+        // The server's join order is its own: its versions are still never
+        // read whole.
+        QVERIFY2(!all.contains(QLatin1String("Seq Scan on mov_locacao"), Qt::CaseInsensitive), qPrintable(all));
+        return;
+    }
+    if (pg) {
+        QVERIFY2(all.contains(server, Qt::CaseInsensitive) && !all.contains(QLatin1String("Sort")), qPrintable(all));
+        return;
+    }
+    QVERIFY2(!lines.isEmpty() && lines.first().startsWith(first), qPrintable(all));
+    // At most the ties of the last key of the index are sorted.
+    for (const QString& l : lines)
+        QVERIFY2(!l.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")), qPrintable(all));
 }
 
 QTEST_MAIN(TstListPlans)

@@ -1,7 +1,7 @@
 // The buyer interest screen and the interested-buyers list inside the main
 // window: from the client screen and from the list, adding, changing,
-// deleting and printing interests, bad input, sorts, the printed list and a
-// user who may only consult.
+// deleting and printing interests, bad input, sorts, the printed list, a
+// list longer than a page and a user who may only consult.
 // zorva-test: both engines
 #include "ScreenHelpers.h"
 
@@ -58,6 +58,7 @@ private slots:
     void excluirAsksFirst();
     void printsTheSheet();
     void listShowsSortsAndPrints();
+    void listLongerThanAPage();
     void listOpensOneInterestAndComesBackFresh();
     void consultaOnlyLooks();
     void procurarFromTheInterestScreen();
@@ -262,6 +263,81 @@ void TstFrmIntCompra::listShowsSortsAndPrints()
     ctx().gIntCompra = true;
     click(l, "cmdSair");
     QVERIFY(!ctx().gVenda && !ctx().gIntCompra && !ctx().gDeConsInteressado);
+}
+
+// More interests than the grid reads in a page, a quarter of them at each
+// of four values: the first screenful comes from one page, a sort asks the
+// engine again (ties by number) and reads one page, the rest is read when
+// the list is scrolled to its end and printed.
+void TstFrmIntCompra::listLongerThanAPage()
+{
+    Workstation ws;
+    RecordingPrinterFactory printers;
+    seams().printers = &printers;
+    struct Interest {
+        double value;
+        int number;
+        QString name;
+    };
+    // The three of the register, and 2 x 200 + 20 more.
+    QList<Interest> all{{300, 40, "Bruno Lima"}, {0, 41, "Davi Rocha"}, {850000, 7, "Bruno Lima"}};
+    {
+        Transaction tx(ws.t.db);
+        for (int i = 0; i < 2 * GridModel::kPageRows + 20; ++i) {
+            const Interest in{double(i % 4) * 1000, 100 + i, QStringLiteral("Cliente %1").arg(100 + i)};
+            QVERIFY(ws.t.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)", {in.number, in.name})));
+            QVERIFY(ws.t.db.exec(Sql("INSERT INTO INTERESSE_COMPRA (cd_intcompra, cd_interessado, vl_imovel, localidade)"
+                                     " VALUES (?, ?, ?, 'Centro')",
+                                     {in.number, in.number, in.value})));
+            all << in;
+        }
+        QVERIFY(tx.commit());
+    }
+    const int n = int(all.size());
+    frmConsInteressado* l = openList(*ws.w);
+    QVERIFY(l);
+    GridWidget* g = l->grid();
+    QTRY_VERIFY(!g->countPending());
+    QCOMPARE(g->rowsRead(), GridModel::kPageRows);
+    QCOMPARE(l->recordCount(), n);
+    QCOMPARE(g->rows(), n + 1);
+    QCOMPARE(g->text(1, 9), QStringLiteral("7"));
+    QCOMPARE(g->text(n, 9), QString::number(100 + n - 4));
+    click(l, "Command3D3"); // value ascending
+    std::stable_sort(all.begin(), all.end(), [](const Interest& a, const Interest& b) {
+        return a.value != b.value ? a.value < b.value : a.number < b.number;
+    });
+    // Once drawn, one page was read, and the count was kept.
+    QTRY_COMPARE(g->rowsRead(), GridModel::kPageRows);
+    QVERIFY(!g->countPending());
+    QCOMPARE(g->rows(), n + 1);
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(g->text(1, 9), QStringLiteral("41"));
+    // To the end with the keyboard, then a click on a row drawn there.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(g->currentRow(), n);
+    QCOMPARE(g->text(n, 9), QString::number(all.last().number));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(n - 3, 1)).center());
+    QCOMPARE(g->currentRow(), n - 2);
+    QCOMPARE(l->currentInterest(), all.at(n - 3).number);
+    QStringList numbers, names;
+    for (const Interest& in : all) {
+        numbers << QString::number(in.number);
+        names << in.name;
+    }
+    QStringList shown;
+    for (int r = 1; r < g->rows(); ++r)
+        shown << g->text(r, 9);
+    QCOMPARE(shown, numbers);
+    // Printed whole, in the order shown.
+    click(l, "cmdImprimeProprietario");
+    seams().printers = nullptr;
+    QStringList printed;
+    for (const QString& s : printers.last()->strings())
+        if (names.contains(s))
+            printed << s;
+    QCOMPARE(printed, names);
 }
 
 void TstFrmIntCompra::listOpensOneInterestAndComesBackFresh()

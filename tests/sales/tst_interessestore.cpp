@@ -239,21 +239,42 @@ void TstInteresseStore::listColumns()
     QCOMPARE(InteressadoList::widthsTwips()[1], 4000);
 }
 
+// The sort buttons' orders asked of the engine, as the in-memory sorts had
+// them: each press in front of the order so far (rows that tie keep the
+// order they were shown in), districts without case, empty values first,
+// the interest number last.
 void TstInteresseStore::listSorts()
 {
     test::SeamGuard g;
     test::TempDb t;
     QVERIFY(seed(t.db));
-    RecordSet rs = InteressadoList::open(t.db);
+    // As dear as interest 40, its district in capitals, its rooms unknown.
+    QVERIFY(t.db.exec(Sql("INSERT INTO INTERESSE_COMPRA (cd_intcompra, cd_interessado, vl_imovel, localidade)"
+                          " VALUES (3, ?, 300, 'CEN')",
+                          {int(Davi)})));
+    struct Press {
+        const char* key;
+        QStringList numbers;
+    };
+    const QList<Press> presses{
+        {"valor", {"41", "3", "40", "7"}},   // 0, 300, 300, 850.000
+        {"valor", {"7", "3", "40", "41"}},   // descending; the tie as it was
+        {"bairro", {"41", "3", "40", "7"}},  // Agronômica, CEN = Cen, Trindade
+        {"quartos", {"3", "41", "40", "7"}}, // unknown, 0, 2, 4
+    };
+    PagedQuery q = InteressadoList::pagedQuery();
     SortState sort;
-    QVERIFY(rs.sort(sort.sortSpec(QStringLiteral("valor"), InteressadoList::sortColumn(QStringLiteral("valor")))));
-    QCOMPARE(InteressadoList::columns(rs)[InteressadoList::ColIntCompra], QStringList({"41", "40", "7"}));
-    QVERIFY(rs.sort(sort.sortSpec(QStringLiteral("valor"), InteressadoList::sortColumn(QStringLiteral("valor")))));
-    QCOMPARE(InteressadoList::columns(rs)[InteressadoList::ColIntCompra], QStringList({"7", "40", "41"}));
-    QVERIFY(rs.sort(sort.sortSpec(QStringLiteral("bairro"), InteressadoList::sortColumn(QStringLiteral("bairro")))));
-    QCOMPARE(InteressadoList::columns(rs)[InteressadoList::ColBairro], QStringList({"Agronômica", "Cen", "Trindade"}));
-    QVERIFY(rs.sort(sort.sortSpec(QStringLiteral("quartos"), InteressadoList::sortColumn(QStringLiteral("quartos")))));
-    QCOMPARE(InteressadoList::columns(rs)[InteressadoList::ColQuartos], QStringList({"0", "2", "4"}));
+    for (const Press& p : presses) {
+        q.sortBy(InteressadoList::sortTerm(QString::fromLatin1(p.key), sort.press(QString::fromLatin1(p.key)) == "desc"));
+        const std::shared_ptr<PagedRows> rows = InteressadoList::pagedRows(t.db, q);
+        QCOMPARE(rows->count(), 4);
+        std::vector<QStringList> got;
+        QVERIFY2(rows->fetch(0, 4, got), qPrintable(rows->error()));
+        QStringList numbers;
+        for (const QStringList& r : got)
+            numbers << r.value(InteressadoList::ColIntCompra);
+        QCOMPARE(numbers, p.numbers);
+    }
 }
 
 void TstInteresseStore::sheetLines()
