@@ -76,7 +76,7 @@ void runAlone(BenchContext& b, const Sql& sql)
 
 ZORVA_BENCH("open properties to rent")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
@@ -93,7 +93,7 @@ ZORVA_BENCH("open properties to rent")
 
 ZORVA_BENCH("open properties to sell")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
@@ -109,7 +109,7 @@ ZORVA_BENCH("open properties to sell")
 
 ZORVA_BENCH("open leased properties")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {
@@ -126,7 +126,7 @@ ZORVA_BENCH("open leased properties")
 
 ZORVA_BENCH("open contracts to renew")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.screen = true;
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
     m.run = [](BenchContext& b) {

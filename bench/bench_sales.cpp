@@ -87,7 +87,7 @@ ZORVA_BENCH("open sale screen")
         ctx.check(sales.isValid() && im.hasOwner && !clients.isEmpty(), QStringLiteral("statements failed"));
         keep(brokers.size() + t.size());
     };
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
 }
 
 ZORVA_BENCH("save a sale")
@@ -141,7 +141,7 @@ ZORVA_BENCH("save a sale")
     m.teardown = [](BenchContext& ctx) {
         delete static_cast<Database*>(ctx.values.value(QStringLiteral("db")).value<void*>());
     };
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
 }
 
 ZORVA_BENCH("match one interest against the properties for sale")
@@ -175,7 +175,7 @@ ZORVA_BENCH("match one interest against the properties for sale")
     m.teardown = [](BenchContext& ctx) {
         closeSettled(static_cast<QWidget*>(ctx.values.value(QStringLiteral("list")).value<void*>()));
     };
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
 }
 
 ZORVA_BENCH("open interested-buyers list")
@@ -208,5 +208,5 @@ ZORVA_BENCH("open interested-buyers list")
         RecordSet rs = ctx.db.query(InteressadoList::pagedQuery().page(ctx.db.isPostgres(), 0, GridModel::kPageRows));
         ctx.check(rs.recordCount() > 0, rs.error());
     };
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
 }

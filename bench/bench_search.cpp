@@ -119,7 +119,7 @@ void define(Measurement& m, std::function<void(BenchContext&)> choose)
     };
     m.run = [](BenchContext& ctx) { searchToScreen(ctx, criteriaOf(ctx)); };
     m.baseline = [](BenchContext& ctx) { statementAlone(ctx, criteriaOf(ctx)); };
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.screen = true;
 }
 

@@ -175,7 +175,7 @@ void noteRows(BenchContext& ctx, const QString& what, int rows)
 
 ZORVA_BENCH("open rents receivable")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
         VencLocStore s;
         ctx.check(s.load(*workRegister(ctx).db, kToday), QStringLiteral("load failed"));
@@ -235,7 +235,7 @@ ZORVA_BENCH("open income-tax screen, owners")
 
 ZORVA_BENCH("open rents in arrears")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
         AtrasoStore s;
         ctx.check(s.load(*workRegister(ctx).db, kToday), QStringLiteral("load failed"));
@@ -277,7 +277,7 @@ ZORVA_BENCH("rents in arrears with amounts due today")
 
 ZORVA_BENCH("open payments received, one month")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
         PgtoPeriodoStore s;
         ctx.check(s.load(*workRegister(ctx).db, QDate(2026, 11, 1), QDate(2026, 11, 30), PgtoPeriodoStore::Todos),
@@ -306,7 +306,7 @@ ZORVA_BENCH("open payments received, one month")
 
 ZORVA_BENCH("open payments not passed on")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
         PgtoNaoRepasStore s;
         ctx.check(s.load(*workRegister(ctx).db), QStringLiteral("load failed"));
@@ -323,7 +323,7 @@ ZORVA_BENCH("open payments not passed on")
 
 ZORVA_BENCH("open lease history list")
 {
-    m.maxRatio = 2.0;
+    m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
         HistLocStore s;
         ctx.check(s.load(*workRegister(ctx).db), QStringLiteral("load failed"));

@@ -351,7 +351,7 @@ int monthIndex(const QVector<QDate>& months, const QDate& day)
     return i >= 0 && i < months.size() ? i : -1;
 }
 
-// Adds the rows of a statement made of (part, day, amount) rows to the part's
+// Adds the rows of a statement made of (mark, day, amount) rows to the mark's
 // months: the statements group by the day, in the order of the date's index,
 // so the engine never sorts a year of instalments; the days become months here.
 void addByMonth(const RecordSet& rs, const QVector<QDate>& months, QVector<Money>& first, QVector<Money>& second)
@@ -370,10 +370,10 @@ void addByMonth(const RecordSet& rs, const QVector<QDate>& months, QVector<Money
 Sql receivedVsDueSql(const QDate& today)
 {
     // Three aggregates in one statement, each read along its own index and
-    // grouped by the day: what fell due (part 1) is what was charged where an
-    // amount is recorded, and else the face value, whose rent is read once
-    // per lease version with that version's instalments without an amount;
-    // what was received is part 2. Each instalment is added once.
+    // grouped by the day. What fell due (rows marked 1) is what was charged
+    // where an amount is recorded, and else the face value, whose rent is
+    // read once per lease version with that version's instalments without
+    // an amount; what was received is marked 2. Each instalment is added once.
     const QVector<QDate> m = monthStarts(today);
     const QDate from = m.first(), to = m.last().addMonths(1);
     Sql s("SELECT 1, B.dt_Vencimento, SUM(B.vl_aluguelInq) FROM ALUGUEL B"
