@@ -17,7 +17,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 
 namespace zorva::ChargeNotices {
@@ -60,24 +62,36 @@ struct LeaseKey {
 };
 size_t qHash(const LeaseKey& k, size_t seed = 0) { return qHashMulti(seed, k.imovel, k.locacao, k.movto); }
 
-bool periodsOf(Database& db, const LeaseKey& k, const QDate& contrato, const QDate& termino,
-               QHash<int, Pagamento::Periodo>* out, QString* error)
+// The schedule of each lease version, its instalment numbers and stored
+// periods in the order of their due dates.
+using Schedules = QHash<LeaseKey, std::pair<QVector<int>, QVector<Pagamento::PeriodoRow>>>;
+
+// Reads the schedules of `keys`, a batch of versions a statement: one
+// statement per version took two seconds for a fortnight's notices on the
+// server, most of it in round trips.
+bool readSchedules(Database& db, const QVector<LeaseKey>& keys, Schedules* out, QString* error)
 {
-    const RecordSet rs = db.query(Sql("SELECT sq_Pagto, dt_InicioPeriodo, dt_FimPeriodo FROM ALUGUEL"
-                                      " WHERE cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ? AND cd_Pagtoinq <> 3"
-                                      " ORDER BY dt_Vencimento, sq_Pagto",
-                                      {k.imovel, k.locacao, k.movto}));
-    if (!rs.isValid())
-        return fail(error, db.lastError());
-    QVector<Pagamento::PeriodoRow> rows;
-    QVector<int> numbers;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        numbers << rs.valueAt(r, 0).toInt();
-        rows.push_back({variantDate(rs.valueAt(r, 1)), variantDate(rs.valueAt(r, 2))});
+    constexpr int kBatch = 100;
+    for (int first = 0; first < keys.size(); first += kBatch) {
+        Sql sql("SELECT cd_Imovel, sq_Locacao, dt_Movto, sq_Pagto, dt_InicioPeriodo, dt_FimPeriodo FROM ALUGUEL"
+                " WHERE cd_Pagtoinq <> 3 AND (");
+        const int last = std::min(int(keys.size()), first + kBatch);
+        for (int i = first; i < last; ++i) {
+            const LeaseKey& k = keys.at(i);
+            sql.add(QStringLiteral("%1(cd_Imovel = ? AND sq_Locacao = ? AND dt_Movto = ?)")
+                        .arg(i == first ? QString() : QStringLiteral(" OR ")),
+                    {k.imovel, k.locacao, k.movto});
+        }
+        sql.add(QStringLiteral(") ORDER BY cd_Imovel, sq_Locacao, dt_Movto, dt_Vencimento, sq_Pagto"));
+        const RecordSet rs = db.query(sql);
+        if (!rs.isValid())
+            return fail(error, db.lastError());
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            auto& s = (*out)[LeaseKey{rs.valueAt(r, 0).toInt(), rs.valueAt(r, 1).toInt(), variantDate(rs.valueAt(r, 2))}];
+            s.first << rs.valueAt(r, 3).toInt();
+            s.second.push_back({variantDate(rs.valueAt(r, 4)), variantDate(rs.valueAt(r, 5))});
+        }
     }
-    const QVector<Pagamento::Periodo> periods = Pagamento::buildPeriods(rows, contrato, termino);
-    for (int i = 0; i < numbers.size() && i < periods.size(); ++i)
-        out->insert(numbers.at(i), periods.at(i));
     return true;
 }
 
@@ -109,6 +123,21 @@ bool load(Database& db, Sql sql, QVector<ChargeNotice>* out, QString* error)
     const LateCharges::Settings rules = LateCharges::Settings::load(db, &rulesRead);
     if (!rulesRead)
         return fail(error, db.lastError());
+    // The schedules of every version listed, read in batches before the rows.
+    Schedules schedules;
+    {
+        QVector<LeaseKey> keys;
+        QSet<LeaseKey> seen;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const LeaseKey k{rs.valueAt(r, cImovel).toInt(), rs.valueAt(r, cLoc).toInt(), variantDate(rs.valueAt(r, cMovto))};
+            if (!seen.contains(k)) {
+                seen.insert(k);
+                keys << k;
+            }
+        }
+        if (!readSchedules(db, keys, &schedules, error))
+            return false;
+    }
     QHash<LeaseKey, QHash<int, Pagamento::Periodo>> periods;
     out->reserve(rs.recordCount());
     for (int r = 0; r < rs.recordCount(); ++r) {
@@ -132,10 +161,14 @@ bool load(Database& db, Sql sql, QVector<ChargeNotice>* out, QString* error)
         const LeaseKey key{n.cdImovel, n.sqLocacao, variantDate(rs.valueAt(r, cMovto))};
         auto it = periods.find(key);
         if (it == periods.end()) {
+            // The periods as the payment screen derives them: stored ones
+            // kept, the others following on from the contract date.
+            const auto& schedule = schedules[key];
+            const QVector<Pagamento::Periodo> built = Pagamento::buildPeriods(
+                schedule.second, variantDate(rs.valueAt(r, cContrato)), variantDate(rs.valueAt(r, cTermino)));
             QHash<int, Pagamento::Periodo> p;
-            if (!periodsOf(db, key, variantDate(rs.valueAt(r, cContrato)), variantDate(rs.valueAt(r, cTermino)), &p,
-                           error))
-                return false;
+            for (int i = 0; i < schedule.first.size() && i < built.size(); ++i)
+                p.insert(schedule.first.at(i), built.at(i));
             it = periods.insert(key, p);
         }
         const Pagamento::Periodo period = it->value(n.sqPagto);

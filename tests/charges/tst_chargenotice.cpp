@@ -55,12 +55,51 @@ private slots:
     void openInstalmentsOfTheScheduleInForce();
     void amountsAndPeriods();
     void oneInstalment();
+    void periodsOfManyLeases();
     void noCodeWithoutGoodSettings();
     void noticeReadByTheRealReader();
     void pdfTwoNoticesAPage();
     void nothingWrittenWithoutSettings();
     void commandLine();
 };
+
+// More leases than one statement reads the schedules of: every notice still
+// gets its own lease's period, counted from its own contract date.
+void TstChargeNotice::periodsOfManyLeases()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    Database& db = t.db;
+    QVERIFY(db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (1, 'Inquilina')")));
+    const int leases = 230;
+    for (int im = 1; im <= leases; ++im) {
+        const QDate start(2026, 1, 1 + im % 28);
+        QVERIFY(db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, nu_Logradouro, tp_Finalidade, cd_SitImovel)"
+                            " VALUES (?, 'Rua', '1', 1, ?)",
+                            {im, true})));
+        QVERIFY(db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop) VALUES (?,1,?,1,1)",
+                            {im, start})));
+        QVERIFY(db.exec(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, vl_Locacao, vl_Imovel, tx_Bonificacao,"
+                            " tx_Atraso, dt_DiaPagto, dt_Termino) VALUES (?,1,?,1000,1000,0,0,?,?)",
+                            {im, start, start.day(), start.addYears(1).addDays(-1)})));
+        // Four monthly instalments; only the third, in March, falls in the range.
+        for (int n = 1; n <= 4; ++n)
+            QVERIFY(db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq)"
+                                " VALUES (?,1,?,?,?,0)",
+                                {im, n, start, start.addMonths(n - 1)})));
+    }
+    QVector<ChargeNotice> list;
+    QString error;
+    QVERIFY2(ChargeNotices::loadRange(db, QDate(2026, 3, 1), QDate(2026, 3, 31), &list, &error), qPrintable(error));
+    QCOMPARE(list.size(), leases);
+    for (const ChargeNotice& n : list) {
+        const QDate start(2026, 1, 1 + n.cdImovel % 28);
+        QCOMPARE(n.sqPagto, 3);
+        QCOMPARE(n.periodStart, start.addMonths(2));
+        QCOMPARE(n.periodEnd, start.addMonths(3));
+    }
+}
 
 void TstChargeNotice::openInstalmentsOfTheScheduleInForce()
 {
