@@ -424,7 +424,9 @@ void frmPainel::fillArrears(const Panel::ArrearsByAge& r)
     x->setTitleText(QStringLiteral("dias de atraso (parcelas)"));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    QValueAxis* y = moneyAxis(max);
+    // Room above the tallest bar for its amount, which is drawn inside the
+    // bar when the bar reaches the top.
+    QValueAxis* y = moneyAxis(max * 1.2);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     b.stack->setCurrentWidget(b.view);
