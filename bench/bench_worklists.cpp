@@ -12,7 +12,9 @@
 #include "data/Migrations.h"
 #include "data/Schema.h"
 #include "leases/HistLocStore.h"
+#include "clients/ClientListModel.h"
 #include "payments/ImpRendaStore.h"
+#include "payments/frmImpRenda.h"
 #include "reports/AtrasoStore.h"
 #include "reports/PgtoNaoRepasStore.h"
 #include "reports/PgtoPeriodoStore.h"
@@ -226,11 +228,24 @@ ZORVA_BENCH("open income-tax screen, owners")
 {
     m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
-        const RecordSet rs = workRegister(ctx).db->query(ImpRendaStore::clientsSql(ImpRendaStore::Owner));
+        WorkRegister& w = workRegister(ctx);
+        const RecordSet rs = w.db->query(ImpRendaStore::clientsSql(ImpRendaStore::Owner));
         noteRows(ctx, QStringLiteral("owners listed"), rs.recordCount());
+        // The client the screen selects first, whose years it shows.
+        resetContext(*w.db);
+        auto* s = qobject_cast<frmImpRenda*>(Shell::open(QStringLiteral("frmImpRenda")));
+        ctx.check(s && s->clients()->rowCount() > 0, QStringLiteral("no owner listed"));
+        ctx.values[QStringLiteral("first")] = s->clients()->code(0);
+        Shell::close(s);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     m.run = [](BenchContext& ctx) { openShowClose(ctx, "frmImpRenda"); };
-    m.baseline = [](BenchContext& ctx) { query(ctx, *workRegister(ctx).db, ImpRendaStore::clientsSql(ImpRendaStore::Owner)); };
+    // The names, and the years of the client selected first.
+    m.baseline = [](BenchContext& ctx) {
+        Database& db = *workRegister(ctx).db;
+        query(ctx, db, ImpRendaStore::clientsSql(ImpRendaStore::Owner));
+        query(ctx, db, ImpRendaStore::yearsSql(ImpRendaStore::Owner, ctx.values.value(QStringLiteral("first")).toInt()));
+    };
 }
 
 ZORVA_BENCH("open rents in arrears")

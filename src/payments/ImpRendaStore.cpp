@@ -46,7 +46,10 @@ QString ImpRendaStore::templateName(Kind kind)
 
 Sql ImpRendaStore::clientsSql(Kind kind)
 {
-    return Sql(QStringLiteral("SELECT cd_Cliente, nm_Cliente FROM CLIENTE WHERE cd_Cliente IN (SELECT %1 FROM LOCACAO)")
+    // In the list's own order (the folded name), which the list then only
+    // checks instead of sorting.
+    return Sql(QStringLiteral("SELECT cd_Cliente, nm_Cliente FROM CLIENTE WHERE cd_Cliente IN (SELECT %1 FROM LOCACAO)"
+                              " ORDER BY nm_ClienteBusca, nm_Cliente, cd_Cliente")
                    .arg(clientColumn(kind)));
 }
 
