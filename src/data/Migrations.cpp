@@ -28,6 +28,15 @@ bool execAll(Database& db, const QStringList& statements, QString* error)
     return true;
 }
 
+// The table's missing indexes, then, on the server, fresh statistics for
+// its planner (SQLite files plan without statistics).
+bool createIndexesAndAnalyze(Database& db, const QString& table, QString* error)
+{
+    if (!createIndexes(db, table, error))
+        return false;
+    return !db.isPostgres() || execAll(db, {QStringLiteral("ANALYZE ") + table}, error);
+}
+
 // Version 1 is every database made before versions were stored.
 const QVector<Step>& steps()
 {
@@ -148,27 +157,9 @@ const QVector<Step>& steps()
         {10, QStringLiteral("índices dos gráficos do painel do mês"),
          [](Database& db, QString* error) { return createIndexes(db, QStringLiteral("ALUGUEL"), error); }},
         {11, QStringLiteral("índice das parcelas em aberto de cada versão do contrato"),
-         [](Database& db, QString* error) {
-             if (!createIndexes(db, QStringLiteral("ALUGUEL"), error))
-                 return false;
-             if (db.isPostgres() && !db.exec(Sql("ANALYZE ALUGUEL"))) {
-                 if (error)
-                     *error = db.lastError();
-                 return false;
-             }
-             return true;
-         }},
+         [](Database& db, QString* error) { return createIndexesAndAnalyze(db, QStringLiteral("ALUGUEL"), error); }},
         {12, QStringLiteral("índice das parcelas sem valor cobrado, para o gráfico do painel"),
-         [](Database& db, QString* error) {
-             if (!createIndexes(db, QStringLiteral("ALUGUEL"), error))
-                 return false;
-             if (db.isPostgres() && !db.exec(Sql("ANALYZE ALUGUEL"))) {
-                 if (error)
-                     *error = db.lastError();
-                 return false;
-             }
-             return true;
-         }},
+         [](Database& db, QString* error) { return createIndexesAndAnalyze(db, QStringLiteral("ALUGUEL"), error); }},
     };
     return all;
 }

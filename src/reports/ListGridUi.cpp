@@ -1,6 +1,9 @@
 #include "reports/ListGridUi.h"
 
 #include "common/GridWidget.h"
+#include "common/Seams.h"
+#include "data/PagedQuery.h"
+#include "shell/Shell.h"
 
 namespace zorva {
 
@@ -27,6 +30,23 @@ int showListRows(GridWidget* grid, const ListGrid& layout, std::shared_ptr<GridR
     if (n > 0)
         grid->setCurrentRow(1);
     return n;
+}
+
+void countAfterFirstScreen(GridWidget* grid, std::shared_ptr<PagedRows> rows, const QString& failure,
+                           std::function<void(int)> counted)
+{
+    grid->setPendingCount([grid, rows, failure, counted]() {
+        Shell::WaitCursor wait;
+        rows->setCount(-2);
+        const int n = rows->count();
+        if (n < 0) {
+            msgBox(failure, MsgIcon::Critical);
+            return;
+        }
+        if (counted)
+            counted(n);
+        grid->growSource(n);
+    });
 }
 
 } // namespace zorva

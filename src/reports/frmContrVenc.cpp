@@ -7,6 +7,7 @@
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "reports/ListGridUi.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -73,16 +74,7 @@ void frmContrVenc::load()
     g->setColAlignment(3, any ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     g->setCurrentRow(1);
     if (first == GridModel::kPageRows)
-        g->setPendingCount([this, rows]() {
-            Shell::WaitCursor wait;
-            rows->setCount(-2);
-            const int n = rows->count();
-            if (n < 0) {
-                msgBox(kMsgLeitura, MsgIcon::Critical);
-                return;
-            }
-            ui->grdImovel->growSource(n);
-        });
+        countAfterFirstScreen(g, rows, kMsgLeitura);
 }
 
 void frmContrVenc::onAcessa()

@@ -77,16 +77,7 @@ int frmVencLoc::showRows()
         rows->setCount(first);
     const int shown = showListRows(g, m_store.grid(), rows);
     if (first == GridModel::kPageRows)
-        g->setPendingCount([this, rows]() {
-            Shell::WaitCursor wait;
-            rows->setCount(-2);
-            const int n = rows->count();
-            if (n < 0) {
-                msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
-                return;
-            }
-            ui->grdImovel->growSource(n);
-        });
+        countAfterFirstScreen(g, rows, ReportScreens::kMsgProblema);
     return shown;
 }
 

@@ -9,6 +9,7 @@
 #include "common/Seams.h"
 #include "data/Database.h"
 #include "data/PagedQuery.h"
+#include "reports/ListGridUi.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -160,17 +161,7 @@ void frmConsImovel::fill(int currentRow, bool sameRows)
     if (rows && rows->count() > 0) {
         m_shown = g->setSource(PropertyListStore::titles(m), rows);
         if (m_counted < 0)
-            g->setPendingCount([this, rows]() {
-                Shell::WaitCursor wait;
-                rows->setCount(-2);
-                const int n = rows->count();
-                if (n < 0) {
-                    msgBox(kMsgLeitura, MsgIcon::Critical);
-                    return;
-                }
-                m_shown = m_counted = n;
-                ui->grdImovel->growSource(n);
-            });
+            countAfterFirstScreen(g, rows, kMsgLeitura, [this](int n) { m_shown = m_counted = n; });
     } else {
         g->setData(PropertyListStore::titles(m), std::vector<QStringList>(PropertyListStore::kCols));
     }
