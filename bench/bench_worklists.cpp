@@ -210,17 +210,20 @@ ZORVA_BENCH("open charge notices, the next 15 days")
 {
     m.maxRatio = 1.5;
     m.setup = [](BenchContext& ctx) {
-        QVector<ChargeNotice> list;
+        ChargeNotices::RangePages pages(workRegister(ctx).db, kToday, kToday.addDays(15));
         QString error;
-        ctx.check(ChargeNotices::loadRange(*workRegister(ctx).db, kToday, kToday.addDays(15), &list, &error), error);
-        noteRows(ctx, QStringLiteral("instalments listed"), list.size());
+        const int n = pages.count(&error);
+        ctx.check(n >= 0, error);
+        noteRows(ctx, QStringLiteral("instalments listed"), n);
     };
-    m.run = [](BenchContext& ctx) { openShowClose(ctx, "frmAvisos"); };
+    m.screen = true;
+    m.run = [](BenchContext& ctx) { openAndClose(ctx, "frmAvisos"); };
     m.baseline = [](BenchContext& ctx) {
-        QVector<ChargeNotice> list;
+        // The first page with its leases' schedules, as the screen reads it.
+        ChargeNotices::RangePages pages(workRegister(ctx).db, kToday, kToday.addDays(15));
         QString error;
-        ctx.check(ChargeNotices::loadRange(*workRegister(ctx).db, kToday, kToday.addDays(15), &list, &error), error);
-        keep(list.size());
+        ctx.check(pages.read(0, GridModel::kPageRows, &error), error);
+        keep(pages.readAhead());
     };
 }
 

@@ -26,24 +26,33 @@ namespace zorva::ChargeNotices {
 
 namespace {
 
-Sql noticeSql()
+// The open instalments of the schedule in force of an active lease: of
+// `keys`, a statement of instalment keys, when given.
+Sql noticeSql(const Sql& keys = Sql())
 {
-    return Sql("SELECT B.cd_Imovel AS cd_Imovel, B.sq_Locacao AS sq_Locacao, B.sq_Pagto AS sq_Pagto,"
-               " B.dt_Movto AS dt_Movto, B.dt_Vencimento AS dt_Vencimento, B.dt_InicioPeriodo AS dt_InicioPeriodo,"
-               " B.dt_FimPeriodo AS dt_FimPeriodo, B.vl_Iptuinq AS vl_Iptuinq, B.vl_Diversoinq AS vl_Diversoinq,"
-               " A.dt_Locacao AS dt_Locacao, C.nm_Cliente AS nm_Cliente, C.de_Cgc AS de_Cgc,"
-               " E.de_Logradouro AS de_Logradouro, E.nu_Logradouro AS nu_Logradouro, E.de_Bairro AS de_Bairro,"
-               " E.de_Cidade AS de_Cidade, E.cd_Uf AS cd_Uf, M.vl_Locacao AS vl_Locacao, M.vl_Imovel AS vl_Imovel,"
-               " M.tx_Bonificacao AS tx_Bonificacao, M.tx_Atraso AS tx_Atraso, M.tx_Juros AS tx_Juros,"
-               " M.dt_Termino AS dt_Termino"
-               " FROM ALUGUEL B"
-               " JOIN LOCACAO A ON A.cd_Imovel = B.cd_Imovel AND A.sq_Locacao = B.sq_Locacao"
-               " JOIN MOV_LOCACAO M ON M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao"
-               " AND M.dt_Movto = B.dt_Movto"
-               " JOIN IMOVEL E ON E.cd_Imovel = B.cd_Imovel"
-               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
-               " WHERE B.dt_DataPgtoRealInq IS NULL AND B.cd_Pagtoinq <> 3 AND A.dt_Desocup IS NULL AND "
-               + currentVersionCondition(QStringLiteral("B")));
+    Sql s("SELECT B.cd_Imovel AS cd_Imovel, B.sq_Locacao AS sq_Locacao, B.sq_Pagto AS sq_Pagto,"
+          " B.dt_Movto AS dt_Movto, B.dt_Vencimento AS dt_Vencimento, B.dt_InicioPeriodo AS dt_InicioPeriodo,"
+          " B.dt_FimPeriodo AS dt_FimPeriodo, B.vl_Iptuinq AS vl_Iptuinq, B.vl_Diversoinq AS vl_Diversoinq,"
+          " A.dt_Locacao AS dt_Locacao, C.nm_Cliente AS nm_Cliente, C.de_Cgc AS de_Cgc,"
+          " E.de_Logradouro AS de_Logradouro, E.nu_Logradouro AS nu_Logradouro, E.de_Bairro AS de_Bairro,"
+          " E.de_Cidade AS de_Cidade, E.cd_Uf AS cd_Uf, M.vl_Locacao AS vl_Locacao, M.vl_Imovel AS vl_Imovel,"
+          " M.tx_Bonificacao AS tx_Bonificacao, M.tx_Atraso AS tx_Atraso, M.tx_Juros AS tx_Juros,"
+          " M.dt_Termino AS dt_Termino FROM ");
+    if (keys.isEmpty())
+        s.add(QStringLiteral("ALUGUEL B"));
+    else
+        s.add(QStringLiteral("(") + keys.text
+                  + QStringLiteral(") K JOIN ALUGUEL B ON B.cd_Imovel = K.cd_Imovel AND B.sq_Locacao = K.sq_Locacao"
+                                   " AND B.sq_Pagto = K.sq_Pagto"),
+              keys.binds);
+    s.add(QStringLiteral(" JOIN LOCACAO A ON A.cd_Imovel = B.cd_Imovel AND A.sq_Locacao = B.sq_Locacao"
+                         " JOIN MOV_LOCACAO M ON M.cd_Imovel = B.cd_Imovel AND M.sq_Locacao = B.sq_Locacao"
+                         " AND M.dt_Movto = B.dt_Movto"
+                         " JOIN IMOVEL E ON E.cd_Imovel = B.cd_Imovel"
+                         " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
+                         " WHERE B.dt_DataPgtoRealInq IS NULL AND B.cd_Pagtoinq <> 3 AND A.dt_Desocup IS NULL AND ")
+              + currentVersionCondition(QStringLiteral("B")));
+    return s;
 }
 
 bool fail(QString* error, const QString& why)
@@ -191,13 +200,108 @@ bool load(Database& db, Sql sql, QVector<ChargeNotice>* out, QString* error)
 
 } // namespace
 
-bool loadRange(Database& db, const QDate& from, const QDate& to, QVector<ChargeNotice>* out, QString* error)
+namespace {
+
+// By due date, property, lease and row: every instalment has one place.
+QVector<OrderTerm> rangeOrder()
+{
+    QVector<OrderTerm> order;
+    for (const char* e : {"B.dt_Vencimento", "B.cd_Imovel", "B.sq_Locacao", "B.sq_Pagto"})
+        order << OrderTerm{QString::fromLatin1(e), false, false, false};
+    return order;
+}
+
+PagedQuery rangeQuery(const QDate& from, const QDate& to)
 {
     Sql sql = noticeSql();
-    sql.add(QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ?"
-                           " ORDER BY B.dt_Vencimento, B.cd_Imovel, B.sq_Locacao, B.sq_Pagto"),
+    sql.add(QStringLiteral(" AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ?"), {from, to});
+    return PagedQuery(sql, rangeOrder());
+}
+
+} // namespace
+
+// A page is cut from the keys before the other tables are joined, and the
+// version in force is told as the one no later version of its lease follows
+// (every instalment names a version of its own lease): the server, which
+// cannot tell how many rows of a range pass the test against each lease's
+// latest version date, otherwise joined and sorted every row of the range
+// to keep one page, where this way it reads the range in its index's order
+// and stops after the page.
+PagedQuery RangePages::keys(const QDate& from, const QDate& to)
+{
+    Sql sql("SELECT B.cd_Imovel AS cd_Imovel, B.sq_Locacao AS sq_Locacao, B.sq_Pagto AS sq_Pagto FROM ALUGUEL B"
+            " WHERE B.dt_DataPgtoRealInq IS NULL AND B.cd_Pagtoinq <> 3"
+            " AND B.dt_Vencimento >= ? AND B.dt_Vencimento <= ?"
+            " AND NOT EXISTS (SELECT 1 FROM MOV_LOCACAO M WHERE M.cd_Imovel = B.cd_Imovel"
+            " AND M.sq_Locacao = B.sq_Locacao AND M.dt_Movto > B.dt_Movto)"
+            " AND EXISTS (SELECT 1 FROM LOCACAO A WHERE A.cd_Imovel = B.cd_Imovel"
+            " AND A.sq_Locacao = B.sq_Locacao AND A.dt_Desocup IS NULL)"
+            " AND EXISTS (SELECT 1 FROM IMOVEL E WHERE E.cd_Imovel = B.cd_Imovel)",
             {from, to});
-    return load(db, sql, out, error);
+    return PagedQuery(sql, rangeOrder());
+}
+
+bool loadRange(Database& db, const QDate& from, const QDate& to, QVector<ChargeNotice>* out, QString* error)
+{
+    return load(db, rangeQuery(from, to).statement(db.isPostgres()), out, error);
+}
+
+RangePages::RangePages(Database* db, const QDate& from, const QDate& to) : m_db(db), m_query(keys(from, to)) {}
+
+int RangePages::count(QString* error)
+{
+    if (m_count != -2)
+        return m_count;
+    bool ok = false;
+    const QVariant v = m_db->scalar(m_query.countStatement(), &ok);
+    if (!ok) {
+        if (error)
+            *error = m_db->lastError();
+        return -1;
+    }
+    m_count = v.toInt();
+    return m_count;
+}
+
+bool RangePages::read(int first, int n, QString* error)
+{
+    if (first < 0 || n <= 0)
+        return true;
+    // Only the rows not read yet, from the first of them on.
+    int from = first;
+    while (from < first + n && m_read.contains(from))
+        ++from;
+    int to = first + n;
+    while (to > from && m_read.contains(to - 1))
+        --to;
+    if (from >= to || (m_count >= 0 && from >= m_count))
+        return true;
+    // Read on from the rows read so far (a printout, an export, a scroll
+    // down): ahead in chunks that double, so that reading every row costs a
+    // few statements rather than one a page.
+    if (from > 0 && from == m_prefix) {
+        m_chunk = std::min(std::max(m_chunk * 2, to - from), 6400);
+        to = std::max(to, from + m_chunk);
+    }
+    QVector<ChargeNotice> rows;
+    Sql page = noticeSql(m_query.page(m_db->isPostgres(), from, to - from));
+    page.add(PagedQuery(Sql(), rangeOrder()).orderBy(m_db->isPostgres()));
+    if (!load(*m_db, page, &rows, error))
+        return false;
+    for (int i = 0; i < rows.size(); ++i)
+        m_read.insert(from + i, rows.at(i));
+    // A short page is the end of the list: its count is known.
+    if (rows.size() < to - from && m_count == -2)
+        m_count = from + int(rows.size());
+    while (m_read.contains(m_prefix))
+        ++m_prefix;
+    return true;
+}
+
+const ChargeNotice* RangePages::at(int i) const
+{
+    auto it = m_read.constFind(i);
+    return it == m_read.cend() ? nullptr : &*it;
 }
 
 bool loadOne(Database& db, int cdImovel, int sqLocacao, int sqPagto, ChargeNotice* out, bool* found, QString* error)

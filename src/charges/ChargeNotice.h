@@ -7,10 +7,12 @@
 #include "charges/PixCode.h"
 #include "common/Money.h"
 #include "common/PagePrinter.h"
+#include "data/PagedQuery.h"
 #include "data/SharedSettings.h"
 
 #include <QDate>
 #include <QString>
+#include <QHash>
 #include <QVector>
 
 class QPainter;
@@ -52,6 +54,36 @@ namespace ChargeNotices {
 // Open instalments (not paid, of the schedule in force of an active lease)
 // due from `from` to `to`, by due date, property, lease and row.
 bool loadRange(Database& db, const QDate& from, const QDate& to, QVector<ChargeNotice>* out, QString* error);
+// The same list read a page at a time, as a screen shows it: the amounts of
+// a page need the schedules of its leases, so showing the first rows of a
+// fortnight on a large register must not read every lease of it.
+class RangePages {
+public:
+    RangePages(Database* db, const QDate& from, const QDate& to);
+    // Instalments in the range, counted by the engine; -1 on an error.
+    int count(QString* error);
+    // The count once known (-2 before it was asked).
+    int counted() const { return m_count; }
+    // Makes notices [first, first + n) available, reading those not read
+    // yet; false on an error. Fewer rows than asked means the list ended.
+    bool read(int first, int n, QString* error);
+    // Notice `i` once read, else nullptr.
+    const ChargeNotice* at(int i) const;
+    // Rows read so far at the start of the list (those at(i) has for every i below).
+    int readAhead() const { return m_prefix; }
+    // The keys of the range's instalments in the list's order: what a page is
+    // cut from and what the count counts.
+    static PagedQuery keys(const QDate& from, const QDate& to);
+
+private:
+    Database* m_db;
+    PagedQuery m_query;
+    QHash<int, ChargeNotice> m_read;
+    int m_prefix = 0;
+    int m_count = -2;
+    int m_chunk = 200;
+};
+
 // One instalment; `found` false when it is paid, gone or not in the schedule in force.
 bool loadOne(Database& db, int cdImovel, int sqLocacao, int sqPagto, ChargeNotice* out, bool* found, QString* error);
 

@@ -12,6 +12,9 @@
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace zorva {
 
 namespace {
@@ -62,6 +65,32 @@ frmAvisos::~frmAvisos() = default;
 
 GridWidget* frmAvisos::grid() const { return ui->grdAvisos; }
 
+// The rows of the list as the grid draws them: a page of notices read with
+// the schedules of its leases, the marks kept by row.
+class frmAvisos::Rows : public GridRowSource {
+public:
+    Rows(Database* db, const QDate& from, const QDate& to) : pages(db, from, to) {}
+    int count() override { return known; }
+    bool fetch(int first, int n, std::vector<QStringList>& out) override
+    {
+        if (!pages.read(first, n, &error))
+            return false;
+        for (int i = first; i < first + n; ++i) {
+            const ChargeNotice* c = pages.at(i);
+            if (!c)
+                break;
+            out.push_back({QString::number(i), marks.contains(i) ? kMarca : QString(), formatDate(c->due), c->tenant,
+                           c->address, formatNumber(c->onTime(), QStringLiteral("#,##0.00 "))});
+        }
+        return true;
+    }
+
+    ChargeNotices::RangePages pages;
+    QSet<int> marks;
+    int known = 0; // rows the grid shows: the first page's, then the count
+    QString error;
+};
+
 void frmAvisos::showRange(bool tellWhenEmpty)
 {
     const QDate from = ChargeNotices::parseDate(ui->txtDe->text());
@@ -79,30 +108,23 @@ void frmAvisos::showRange(bool tellWhenEmpty)
     Database* db = ctx().gBase;
     if (!db)
         return;
-    QString error;
-    QVector<ChargeNotice> list;
+    // The first page only; the rest as the grid draws it, and the count
+    // once the first rows are on the screen.
+    auto rows = std::make_shared<Rows>(db, from, to);
     {
         Shell::WaitCursor wait;
-        if (!ChargeNotices::loadRange(*db, from, to, &list, &error)) {
+        QString error;
+        if (!rows->pages.read(0, GridModel::kPageRows, &error)) {
             msgBox(QStringLiteral("Problema na base de dados - ") + error, MsgIcon::Critical);
             return;
         }
     }
-    m_notices = list;
-    std::vector<QStringList> cols(ColCount);
-    for (int i = 0; i < m_notices.size(); ++i) {
-        const ChargeNotice& n = m_notices.at(i);
-        cols[ColIndex] << QString::number(i);
-        cols[ColMarca] << QString();
-        cols[ColVenc] << formatDate(n.due);
-        cols[ColInq] << n.tenant;
-        cols[ColImovel] << n.address;
-        cols[ColValor] << formatNumber(n.onTime(), QStringLiteral("#,##0.00 "));
-    }
+    rows->known = rows->pages.readAhead();
+    m_rows = rows;
     GridWidget* g = ui->grdAvisos;
-    g->setData({QString(), QString(), QStringLiteral("Vencimento"), QStringLiteral("Inquilino"),
-                QStringLiteral("Imóvel"), QStringLiteral("Valor até o vencto.")},
-               std::move(cols));
+    g->setSource({QString(), QString(), QStringLiteral("Vencimento"), QStringLiteral("Inquilino"),
+                  QStringLiteral("Imóvel"), QStringLiteral("Valor até o vencto.")},
+                 rows);
     g->setColWidthTwips(ColIndex, 1);
     g->setColWidthTwips(ColMarca, 300);
     g->setColWidthTwips(ColVenc, 1300);
@@ -111,29 +133,71 @@ void frmAvisos::showRange(bool tellWhenEmpty)
     g->setColWidthTwips(ColValor, 1700);
     g->setColAlignment(ColMarca, Qt::AlignCenter);
     g->setColAlignment(ColValor, Qt::AlignRight | Qt::AlignVCenter);
-    updateTotal();
-    if (m_notices.isEmpty() && tellWhenEmpty)
+    if (rows->pages.counted() < 0) {
+        ui->lblTotal->clear();
+        g->setPendingCount([this, g, rows]() {
+            Shell::WaitCursor wait;
+            QString error;
+            const int n = rows->pages.count(&error);
+            if (n < 0) {
+                msgBox(QStringLiteral("Problema na base de dados - ") + error, MsgIcon::Critical);
+                return;
+            }
+            rows->known = n;
+            g->growSource(n);
+            updateTotal();
+        });
+    } else {
+        updateTotal();
+    }
+    if (rows->known == 0 && tellWhenEmpty)
         msgBox(ChargeNotices::kMsgNenhum);
 }
+
+int frmAvisos::listed() const { return m_rows ? m_rows->known : 0; }
 
 void frmAvisos::toggleCurrent()
 {
     GridWidget* g = ui->grdAvisos;
     const int row = g->currentRow();
-    if (row < 0 || g->text(row, ColIndex).isEmpty())
+    if (!m_rows || row < 0 || g->text(row, ColIndex).isEmpty())
         return;
-    g->setText(row, ColMarca, g->text(row, ColMarca) == kMarca ? QString() : kMarca);
+    const int i = g->text(row, ColIndex).toInt();
+    if (m_rows->marks.contains(i))
+        m_rows->marks.remove(i);
+    else
+        m_rows->marks.insert(i);
+    g->setText(row, ColMarca, m_rows->marks.contains(i) ? kMarca : QString());
     g->setCurrentRow(row);
     updateTotal();
 }
 
 void frmAvisos::markAll(bool on)
 {
+    if (!m_rows)
+        return;
     GridWidget* g = ui->grdAvisos;
+    if (on) {
+        // Every notice, read in one statement rather than page by page: the
+        // total marked needs each amount.
+        g->finishCount();
+        Shell::WaitCursor wait;
+        QString error;
+        if (!m_rows->pages.read(0, m_rows->known, &error)) {
+            msgBox(QStringLiteral("Problema na base de dados - ") + error, MsgIcon::Critical);
+            return;
+        }
+        for (int i = 0; i < m_rows->known; ++i)
+            if (m_rows->pages.at(i))
+                m_rows->marks.insert(i);
+    }
+    // The rows whose mark changes (unmarking reads no page it has not shown).
+    QList<int> changed = m_rows->marks.values();
+    if (!on)
+        m_rows->marks.clear();
     const int current = g->currentRow();
-    for (int r = g->fixedRows(); r < g->rows(); ++r)
-        if (!g->text(r, ColIndex).isEmpty())
-            g->setText(r, ColMarca, on ? kMarca : QString());
+    for (int i : changed)
+        g->setText(i + g->fixedRows(), ColMarca, on ? kMarca : QString());
     if (current >= 0)
         g->setCurrentRow(current);
     updateTotal();
@@ -141,28 +205,27 @@ void frmAvisos::markAll(bool on)
 
 void frmAvisos::updateTotal()
 {
-    GridWidget* g = ui->grdAvisos;
-    int marked = 0;
     Money sum;
-    for (int r = g->fixedRows(); r < g->rows(); ++r) {
-        if (g->text(r, ColMarca) != kMarca)
-            continue;
-        ++marked;
-        sum += m_notices.at(g->text(r, ColIndex).toInt()).onTime();
-    }
+    const QVector<ChargeNotice> chosen = marked();
+    for (const ChargeNotice& n : chosen)
+        sum += n.onTime();
     ui->lblTotal->setText(QStringLiteral("%1 parcela(s), %2 marcada(s), total marcado R$ %3")
-                              .arg(m_notices.size())
-                              .arg(marked)
+                              .arg(listed())
+                              .arg(chosen.size())
                               .arg(formatNumber(sum, QStringLiteral("#,##0.00"))));
 }
 
 QVector<ChargeNotice> frmAvisos::marked() const
 {
     QVector<ChargeNotice> chosen;
-    GridWidget* g = ui->grdAvisos;
-    for (int r = g->fixedRows(); r < g->rows(); ++r)
-        if (g->text(r, ColMarca) == kMarca)
-            chosen << m_notices.at(g->text(r, ColIndex).toInt());
+    if (!m_rows)
+        return chosen;
+    // In the order of the list; a row is marked only once it was read.
+    QList<int> rows = m_rows->marks.values();
+    std::sort(rows.begin(), rows.end());
+    for (int i : rows)
+        if (const ChargeNotice* n = m_rows->pages.at(i))
+            chosen << *n;
     return chosen;
 }
 
@@ -192,11 +255,7 @@ void frmAvisos::print(bool pdf)
     Database* db = ctx().gBase;
     if (!db)
         return;
-    QVector<ChargeNotice> chosen;
-    GridWidget* g = ui->grdAvisos;
-    for (int r = g->fixedRows(); r < g->rows(); ++r)
-        if (g->text(r, ColMarca) == kMarca)
-            chosen << m_notices.at(g->text(r, ColIndex).toInt());
+    const QVector<ChargeNotice> chosen = marked();
     if (chosen.isEmpty()) {
         msgBox(QStringLiteral("Marque com \"x\" as parcelas que terão aviso."));
         return;

@@ -20,7 +20,8 @@ public:
     explicit frmAvisos(QWidget* parent = nullptr);
     ~frmAvisos() override;
     GridWidget* grid() const;
-    const QVector<ChargeNotice>& notices() const { return m_notices; }
+    // Instalments in the list (the rows of its first page until they are counted).
+    int listed() const;
     // The PDF written by the last "&PDF" or by printing without a printer.
     QString lastFile() const { return m_lastFile; }
 
@@ -35,7 +36,8 @@ private:
     void updateTotal();
 
     std::unique_ptr<Ui::frmAvisos> ui;
-    QVector<ChargeNotice> m_notices;
+    class Rows;
+    std::shared_ptr<Rows> m_rows;
     QString m_lastFile;
 };
 

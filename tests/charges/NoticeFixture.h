@@ -41,6 +41,37 @@ inline bool seedAvisos(Database& db)
     return ok;
 }
 
+// `leases` one-year leases of 1.000,00 (property n, contract on day 1 + n % 28
+// of January 2026, tenant 1), four monthly instalments each: the third of
+// every lease falls in March 2026, in its own lease's period. More leases
+// than a page of a list or a statement of schedules holds.
+inline bool seedManyLeases(Database& db, int leases)
+{
+    if (!db.beginTransaction())
+        return false;
+    bool ok = db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (1, 'Inquilina')"));
+    for (int im = 1; ok && im <= leases; ++im) {
+        const QDate start(2026, 1, 1 + im % 28);
+        ok = db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, nu_Logradouro, tp_Finalidade, cd_SitImovel)"
+                         " VALUES (?, 'Rua', ?, 1, ?)",
+                         {im, QString::number(im), true}))
+             && db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop) VALUES (?,1,?,1,1)",
+                            {im, start}))
+             && db.exec(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, vl_Locacao, vl_Imovel, tx_Bonificacao,"
+                            " tx_Atraso, dt_DiaPagto, dt_Termino) VALUES (?,1,?,1000,1000,0,0,?,?)",
+                            {im, start, start.day(), start.addYears(1).addDays(-1)}));
+        for (int n = 1; ok && n <= 4; ++n)
+            ok = db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq)"
+                             " VALUES (?,1,?,?,?,0)",
+                             {im, n, start, start.addMonths(n - 1)}));
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
+}
+
 inline Pix::Settings testPix()
 {
     Pix::Settings s;

@@ -64,31 +64,18 @@ private slots:
 };
 
 // More leases than one statement reads the schedules of: every notice still
-// gets its own lease's period, counted from its own contract date.
+// gets its own lease's period, counted from its own contract date, whether
+// the list is read whole or a page at a time.
 void TstChargeNotice::periodsOfManyLeases()
 {
     SeamGuard seams;
     TempDb t;
+    if (t.unavailable)
+        QSKIP("PostgreSQL not configured");
     QVERIFY(t.ok);
     Database& db = t.db;
-    QVERIFY(db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (1, 'Inquilina')")));
     const int leases = 230;
-    for (int im = 1; im <= leases; ++im) {
-        const QDate start(2026, 1, 1 + im % 28);
-        QVERIFY(db.exec(Sql("INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, nu_Logradouro, tp_Finalidade, cd_SitImovel)"
-                            " VALUES (?, 'Rua', '1', 1, ?)",
-                            {im, true})));
-        QVERIFY(db.exec(Sql("INSERT INTO LOCACAO (cd_Imovel, sq_Locacao, dt_Locacao, cd_Inquilino, cd_Prop) VALUES (?,1,?,1,1)",
-                            {im, start})));
-        QVERIFY(db.exec(Sql("INSERT INTO MOV_LOCACAO (cd_Imovel, sq_Locacao, dt_Movto, vl_Locacao, vl_Imovel, tx_Bonificacao,"
-                            " tx_Atraso, dt_DiaPagto, dt_Termino) VALUES (?,1,?,1000,1000,0,0,?,?)",
-                            {im, start, start.day(), start.addYears(1).addDays(-1)})));
-        // Four monthly instalments; only the third, in March, falls in the range.
-        for (int n = 1; n <= 4; ++n)
-            QVERIFY(db.exec(Sql("INSERT INTO ALUGUEL (cd_Imovel, sq_Locacao, sq_Pagto, dt_Movto, dt_Vencimento, cd_Pagtoinq)"
-                                " VALUES (?,1,?,?,?,0)",
-                                {im, n, start, start.addMonths(n - 1)})));
-    }
+    QVERIFY(seedManyLeases(db, leases));
     QVector<ChargeNotice> list;
     QString error;
     QVERIFY2(ChargeNotices::loadRange(db, QDate(2026, 3, 1), QDate(2026, 3, 31), &list, &error), qPrintable(error));
@@ -99,6 +86,32 @@ void TstChargeNotice::periodsOfManyLeases()
         QCOMPARE(n.periodStart, start.addMonths(2));
         QCOMPARE(n.periodEnd, start.addMonths(3));
     }
+
+    // Read a page at a time, out of order as a scrolled grid asks: the same
+    // notices in the same places, and the count once the list ran out.
+    ChargeNotices::RangePages pages(&db, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    QVERIFY2(pages.read(0, 100, &error), qPrintable(error));
+    QCOMPARE(pages.counted(), -2);
+    QCOMPARE(pages.readAhead(), 100);
+    QVERIFY(pages.read(150, 100, &error)); // past the end: 80 rows, and the count
+    QCOMPARE(pages.counted(), leases);
+    QCOMPARE(pages.readAhead(), 100);
+    QVERIFY(!pages.at(120));
+    // Reading on from the first rows reads ahead: here to the end.
+    QVERIFY(pages.read(90, 20, &error));
+    QCOMPARE(pages.readAhead(), leases);
+    QVERIFY(!pages.at(leases));
+    for (int i = 0; i < leases; ++i) {
+        QVERIFY(pages.at(i));
+        QCOMPARE(key(*pages.at(i)), key(list.at(i)));
+        QCOMPARE(pages.at(i)->periodStart, list.at(i).periodStart);
+        QCOMPARE(pages.at(i)->onTime().units(), list.at(i).onTime().units());
+    }
+    ChargeNotices::RangePages counted(&db, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    QCOMPARE(counted.count(&error), leases);
+    ChargeNotices::RangePages none(&db, QDate(2030, 1, 1), QDate(2030, 1, 31));
+    QVERIFY(none.read(0, 200, &error));
+    QCOMPARE(none.counted(), 0);
 }
 
 void TstChargeNotice::openInstalmentsOfTheScheduleInForce()

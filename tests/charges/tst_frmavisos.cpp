@@ -8,6 +8,7 @@
 
 #include "charges/ChargeNotice.h"
 #include "charges/frmAvisos.h"
+#include "common/Formats.h"
 #include "common/GridWidget.h"
 #include "payments/frmpagamento.h"
 #include "shell/MainWindow.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -114,6 +116,7 @@ private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void listMarkAndPrint();
     void rangeTypedAndRefusals();
+    void longListReadAsShown();
     void noticeFromThePaymentScreen();
     void pixSettingsScreen();
 };
@@ -217,6 +220,74 @@ void TstFrmAvisos::rangeTypedAndRefusals()
     QCOMPARE(f.seams.messages.last(), ChargeNotices::kMsgNenhum);
     QVERIFY(g->text(1, 0).isEmpty());
     QCOMPARE(f.seams.messages.shown.size(), before + 3);
+}
+
+// A list longer than a page: the first rows come first, the count as soon as
+// they are drawn; a row far down is marked where it is drawn, then all, and
+// the total marked is that of the notices.
+void TstFrmAvisos::longListReadAsShown()
+{
+    SeamGuard seams;
+    seams.clock.day = QDate(2026, 2, 25);
+    TempDb t;
+    if (t.unavailable)
+        QSKIP("PostgreSQL not configured");
+    QVERIFY(t.ok);
+    const int leases = 230;
+    QVERIFY(seedManyLeases(t.db, leases));
+    QVERIFY(testPix().save(t.db, nullptr));
+    ScreenContext& c = ctx();
+    c.gBase = &t.db;
+    c.gCdUsuario = 1;
+    c.gTpUsuario = 4;
+    c.gCdPrivilegio = 0;
+    MainWindow w{false};
+    ScreenCloser closer{{QStringLiteral("frmAvisos")}};
+    w.setBusinessMenusEnabled(true);
+    w.resize(1200, 800);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.action(QStringLiteral("mnuRecAvisos"))->trigger();
+    auto* s = qobject_cast<frmAvisos*>(Shell::find(QStringLiteral("frmAvisos")));
+    QVERIFY(s);
+    auto* total = child<QLabel>(s, "lblTotal");
+    GridWidget* g = s->grid();
+    // March holds the third instalment of every lease.
+    typeInto(child<QLineEdit>(s, "txtDe"), QStringLiteral("01/03/2026"));
+    typeInto(child<QLineEdit>(s, "txtAte"), QStringLiteral("31/03/2026"));
+    press(s, "cmdMostra");
+    QVERIFY(g->rowsRead() < leases);
+    QTRY_COMPARE(s->listed(), leases);
+    QCOMPARE(g->rows(), leases + 1);
+    QCOMPARE(total->text(), QStringLiteral("230 parcela(s), 0 marcada(s), total marcado R$ 0,00"));
+
+    QVector<ChargeNotice> all;
+    QString error;
+    QVERIFY2(ChargeNotices::loadRange(t.db, QDate(2026, 3, 1), QDate(2026, 3, 31), &all, &error), qPrintable(error));
+    QCOMPARE(all.size(), leases);
+    Money sum;
+    for (const ChargeNotice& n : all)
+        sum += n.onTime();
+
+    // The last row, scrolled to and clicked where it is drawn.
+    clickRow(g, leases, 3);
+    QCOMPARE(g->currentRow(), leases);
+    QCOMPARE(g->text(leases, 2), formatDate(all.last().due));
+    press(s, "cmdMarca");
+    QCOMPARE(g->text(leases, 1), QStringLiteral("x"));
+    QCOMPARE(total->text(), QStringLiteral("230 parcela(s), 1 marcada(s), total marcado R$ %1")
+                                .arg(formatNumber(all.last().onTime(), QStringLiteral("#,##0.00"))));
+
+    press(s, "cmdMarcaTodos");
+    QCOMPARE(g->text(1, 1), QStringLiteral("x"));
+    QCOMPARE(g->text(120, 1), QStringLiteral("x"));
+    QCOMPARE(total->text(), QStringLiteral("230 parcela(s), 230 marcada(s), total marcado R$ %1")
+                                .arg(formatNumber(sum, QStringLiteral("#,##0.00"))));
+    press(s, "cmdDesmarca");
+    QCOMPARE(g->text(leases, 1), QString());
+    QCOMPARE(g->text(120, 1), QString());
+    QCOMPARE(total->text(), QStringLiteral("230 parcela(s), 0 marcada(s), total marcado R$ 0,00"));
 }
 
 void TstFrmAvisos::noticeFromThePaymentScreen()

@@ -6,6 +6,7 @@
 // of slowing every office on a large register.
 #include "TestSupport.h"
 
+#include "charges/ChargeNotice.h"
 #include "data/PagedQuery.h"
 #include "data/Schema.h"
 #include "reports/AtrasoStore.h"
@@ -171,6 +172,9 @@ void TstListPlans::listStatementsUseTheirIndexes_data()
                                                     << QStringList{kVersionKeyServer};
     QTest::newRow("contracts to renew: count") << 16 << "B" << QStringList{kVersionKey, kVersionKeyServer}
                                                << QStringList{kVersionEnd};
+    // Charge notices: the open instalments of a fortnight, by due date.
+    QTest::newRow("charge notices: first page") << 17 << "B" << QStringList{kOpenRows, kArrears, kOpenVersionRows} << unpaid;
+    QTest::newRow("charge notices: count") << 18 << "B" << QStringList{kOpenRows, kArrears, kOpenVersionRows} << unpaid;
 }
 
 void TstListPlans::listStatementsUseTheirIndexes()
@@ -219,9 +223,11 @@ void TstListPlans::listStatementsUseTheirIndexes()
     case 14: sql = ImpRendaStore::propertiesSql(ImpRendaStore::Tenant, 7, 2026); break;
     case 15: sql = RenewListStore::pagedQuery(today, pg).page(pg, 0, GridModel::kPageRows); break;
     case 16: sql = RenewListStore::countSql(today); break;
+    case 17: sql = ChargeNotices::RangePages::keys(today, today.addDays(15)).page(pg, 0, GridModel::kPageRows); break;
+    case 18: sql = ChargeNotices::RangePages::keys(today, today.addDays(15)).countStatement(); break;
     }
     const QStringList lines = plan(db, sql);
-    const QString table = which >= 15                ? QStringLiteral("MOV_LOCACAO")
+    const QString table = which == 15 || which == 16 ? QStringLiteral("MOV_LOCACAO")
                           : which >= 9 && which <= 11 ? QStringLiteral("LOCACAO")
                                                       : QStringLiteral("ALUGUEL");
     const QStringList steps = tableSteps(lines, pg, table, alias);
