@@ -9,6 +9,7 @@
 #include "common/Seams.h"
 #include "sales/InterestMatch.h"
 #include "sales/InteressadoList.h"
+#include "leases/LocacaoStore.h"
 #include "sales/VendaStore.h"
 #include "sales/frmConsInteressado.h"
 #include "sales/frmVendas.h"
@@ -81,10 +82,13 @@ ZORVA_BENCH("open sale screen")
     m.baseline = [](BenchContext& ctx) {
         RecordSet sales = VendaStore::openSales(ctx.db);
         const VendaStore::Imovel im = VendaStore::readImovel(ctx.db, ctx.values.value(QStringLiteral("imovel")).toInt());
-        const auto clients = VendaStore::clients(ctx.db);
+        // The buyer and guarantor lists: the people shown (none on a new
+        // sale); every client is read when the user turns to a list.
+        ClientChoices shown;
+        const bool clients = shown.loadSome(ctx.db, 0, {});
         const auto brokers = VendaStore::brokers(ctx.db);
         const QStringList t = VendaStore::templates(frmVendas::templateFolder());
-        ctx.check(sales.isValid() && im.hasOwner && !clients.isEmpty(), QStringLiteral("statements failed"));
+        ctx.check(sales.isValid() && im.hasOwner && clients, QStringLiteral("statements failed"));
         keep(brokers.size() + t.size());
     };
     m.maxRatio = 1.5;

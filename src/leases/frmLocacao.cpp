@@ -236,14 +236,7 @@ void frmLocacao::ensureChoices()
 bool frmLocacao::eventFilter(QObject* o, QEvent* e)
 {
     if (o == ui->cboCliente || o == ui->CboFiador) {
-        // The user turns to a list by key, mouse or Tab; the focus a window
-        // gives its first control when it opens does not count.
-        const bool turned = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress
-            || (e->type() == QEvent::FocusIn && [r = static_cast<QFocusEvent*>(e)->reason()]() {
-                   return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
-                       || r == Qt::MouseFocusReason;
-               }());
-        if (turned)
+        if (Inputs::userTurnsTo(e))
             ensureChoices();
     }
     if ((o == ui->txtvalorimov || o == ui->txtBonific) && e->type() == QEvent::FocusOut && !m_novo)

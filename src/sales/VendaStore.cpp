@@ -90,11 +90,6 @@ QVector<Entry> entries(Database& db, const Sql& sql, bool* ok)
 
 } // namespace
 
-QVector<Entry> clients(Database& db, bool* ok)
-{
-    return entries(db, Sql("SELECT cd_Cliente, nm_Cliente FROM CLIENTE ORDER BY nm_Cliente, cd_Cliente"), ok);
-}
-
 QVector<Entry> brokers(Database& db, bool* ok)
 {
     return entries(db,

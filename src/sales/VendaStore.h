@@ -66,8 +66,8 @@ struct Entry {
     int code = 0;
     QString name;
 };
-// Every client by name; the users who sell (broker or director) by name.
-QVector<Entry> clients(Database& db, bool* ok = nullptr);
+// The users who sell (broker or director) by name. (The clients come from
+// the lease screen's list of clients, read when the user turns to it.)
 QVector<Entry> brokers(Database& db, bool* ok = nullptr);
 // The contract templates: every "*.doc" file of the folder, by name without
 // regard to case.

@@ -8,6 +8,7 @@
 #include "common/Formats.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "leases/LocacaoStore.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
 
@@ -19,9 +20,7 @@
 
 namespace zorva {
 
-// The people of a drop-down list (every client, or the brokers): one model
-// shared by the lists that offer the same people, so that a large register
-// is read and held once.
+// The brokers of their drop-down list.
 class PeopleModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -90,7 +89,9 @@ frmVendas::frmVendas(QWidget* parent) : Screen(parent), ui(new Ui::frmVendas)
     ui->cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     ui->cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
 
-    m_clients = new PeopleModel(this);
+    // The buyer and guarantor lists share one list of clients, read when the
+    // user first turns to either; until then it holds the people shown.
+    m_clients = new ClientChoices(this);
     m_brokers = new PeopleModel(this);
     // Every client may be offered: the lists size themselves by a typical
     // name, not by measuring each entry.
@@ -103,6 +104,8 @@ frmVendas::frmVendas(QWidget* parent) : Screen(parent), ui(new Ui::frmVendas)
     ui->cboComprador->setModel(m_clients);
     ui->cboFiador->setModel(m_clients);
     ui->cboCorretor->setModel(m_brokers);
+    ui->cboComprador->installEventFilter(this);
+    ui->cboFiador->installEventFilter(this);
 
     Inputs::selectOnFocus(ui->txtDtVenda);
     Inputs::selectOnFocus(ui->txtVlVenda);
@@ -187,10 +190,9 @@ void frmVendas::loadLists()
     Database* db = ctx().gBase;
     if (!db)
         return;
-    bool okClients = true, okBrokers = true;
-    m_clients->setEntries(VendaStore::clients(*db, &okClients));
+    bool okBrokers = true;
     m_brokers->setEntries(VendaStore::brokers(*db, &okBrokers));
-    if (!okClients || !okBrokers)
+    if (!okBrokers)
         msgBox(VendaStore::kMsgLeitura, MsgIcon::Critical);
     for (QComboBox* box : {ui->cboComprador, ui->cboFiador, ui->cboCorretor})
         box->setCurrentIndex(-1);
@@ -205,8 +207,46 @@ int frmVendas::chosenCode(const QComboBox* box)
 
 void frmVendas::chooseCode(QComboBox* box, int code)
 {
-    const auto* model = static_cast<const PeopleModel*>(box->model());
-    box->setCurrentIndex(code == 0 ? -1 : model->rowOf(code));
+    int row = -1;
+    if (code != 0)
+        row = box->model() == m_clients ? m_clients->rowOf(code) : static_cast<const PeopleModel*>(box->model())->rowOf(code);
+    box->setCurrentIndex(row);
+}
+
+void frmVendas::showClients(int buyer, int guarantor)
+{
+    Database* db = ctx().gBase;
+    if (db && !m_clients->complete()) {
+        QList<int> codes;
+        for (int c : {buyer, guarantor})
+            if (c != 0)
+                codes << c;
+        if (!m_clients->loadSome(*db, 0, codes))
+            msgBox(VendaStore::kMsgLeitura, MsgIcon::Critical);
+    }
+    chooseCode(ui->cboComprador, buyer);
+    chooseCode(ui->cboFiador, guarantor);
+}
+
+void frmVendas::ensureClients()
+{
+    Database* db = ctx().gBase;
+    if (!db || m_clients->complete())
+        return;
+    Shell::WaitCursor wait;
+    const int buyer = chosenCode(ui->cboComprador);
+    const int guarantor = chosenCode(ui->cboFiador);
+    if (!m_clients->load(*db, 0))
+        msgBox(VendaStore::kMsgLeitura, MsgIcon::Critical);
+    chooseCode(ui->cboComprador, buyer);
+    chooseCode(ui->cboFiador, guarantor);
+}
+
+bool frmVendas::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == ui->cboComprador || o == ui->cboFiador) && Inputs::userTurnsTo(e))
+        ensureClients();
+    return Screen::eventFilter(o, e);
 }
 
 void frmVendas::showSale()
@@ -238,8 +278,7 @@ void frmVendas::showSale()
     ui->lblFoneRes->setText(seller.foneRes);
     ui->lblFoneComl->setText(seller.foneComl);
     ctx().gCdCliente = m_seller;
-    chooseCode(ui->cboComprador, m_sales.intValue(QStringLiteral("cd_comprador")));
-    chooseCode(ui->cboFiador, m_sales.intValue(QStringLiteral("cd_fiador")));
+    showClients(m_sales.intValue(QStringLiteral("cd_comprador")), m_sales.intValue(QStringLiteral("cd_fiador")));
     chooseCode(ui->cboCorretor, m_sales.intValue(QStringLiteral("cd_corretor")));
     // A recorded sale can always be corrected.
     ui->cmdAtualizar->setEnabled(mayWrite());

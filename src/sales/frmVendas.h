@@ -16,6 +16,7 @@ class frmVendas;
 
 namespace zorva {
 
+class ClientChoices;
 class PeopleModel;
 
 class frmVendas : public Screen {
@@ -36,6 +37,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void loadProperty();
@@ -48,10 +50,15 @@ private:
     VendaStore::Venda gathered() const;
     void problem(const VendaStore::Problem& p);
     static int chosenCode(const QComboBox* box);
-    static void chooseCode(QComboBox* box, int code);
+    void chooseCode(QComboBox* box, int code);
+    // The buyer and guarantor shown, read alone while the list of every
+    // client has not been read.
+    void showClients(int buyer, int guarantor);
+    // Every client, once the user turns to the buyer or guarantor list.
+    void ensureClients();
 
     std::unique_ptr<Ui::frmVendas> ui;
-    PeopleModel* m_clients = nullptr;
+    ClientChoices* m_clients = nullptr;
     PeopleModel* m_brokers = nullptr;
     RecordSet m_sales;
     int m_cdImovel = 0;

@@ -288,6 +288,17 @@ void enterClicks(QLineEdit* box, QAbstractButton* button)
     });
 }
 
+bool userTurnsTo(const QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress)
+        return true;
+    if (e->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
+        || r == Qt::MouseFocusReason;
+}
+
 void NavButtons::setAll(bool on) const
 {
     for (QAbstractButton* b : {first, previous, next, last})

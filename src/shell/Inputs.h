@@ -56,6 +56,10 @@ void showHintFor(QWidget* widget);
 void onUserChange(QWidget* field, std::function<void()> changed);
 // Enter in the box acts as a click on the button.
 void enterClicks(QLineEdit* box, QAbstractButton* button);
+// The user turns to a control: a mouse press, a key, or the focus brought by
+// Tab, a shortcut or the mouse (not the focus a window gives its first
+// control when it opens). A list read only when it is needed reads then.
+bool userTurnsTo(const QEvent* e);
 
 // Record navigation buttons.
 enum class NavVariant { Plain, WithStates };

@@ -73,9 +73,16 @@ void TstFrmVendas::opensOnThePropertyForSale()
     QCOMPARE(text(s, "txtDtVenda"), QStringLiteral("12/12/2026"));
     QCOMPARE(caption(s, "cmdAtualizar"), QStringLiteral("&Grava"));
     QCOMPARE(ctx().gCdCliente, int(Ana));
-    QCOMPARE(child<QComboBox>(s, "cboComprador")->count(), 5);
+    // The clients are read when the user first turns to a list of them:
+    // then both lists offer every client, none chosen.
+    auto* buyers = child<QComboBox>(s, "cboComprador");
+    QCOMPARE(buyers->count(), 0);
+    QTest::mouseClick(buyers, Qt::LeftButton);
+    QTRY_VERIFY(buyers->view()->isVisible());
+    QTest::keyClick(buyers->view(), Qt::Key_Escape);
+    QCOMPARE(buyers->count(), 5);
     QCOMPARE(child<QComboBox>(s, "cboFiador")->count(), 5);
-    QCOMPARE(child<QComboBox>(s, "cboComprador")->currentIndex(), -1);
+    QCOMPARE(buyers->currentIndex(), -1);
     QCOMPARE(child<QComboBox>(s, "cboCorretor")->count(), 2);
     auto* modelos = child<QComboBox>(s, "cmbTpContrato");
     QVERIFY(modelos->findText(QStringLiteral("compvend.doc")) >= 0);
@@ -233,6 +240,16 @@ void TstFrmVendas::browsesRecordedSales()
     QCOMPARE(text(s, "txtVlVenda"), QStringLiteral("500.000,00"));
     QCOMPARE(text(s, "lblProp"), QStringLiteral("Ana Souza"));
     QCOMPARE(child<QComboBox>(s, "cboComprador")->currentData().toInt(), 6);
+    QCOMPARE(text(s, "cboFiador"), QStringLiteral("carla Dias"));
+    // Only the people shown were read; turning to the list reads every
+    // client and keeps the buyer shown, not the other of the same name.
+    auto* buyers = child<QComboBox>(s, "cboComprador");
+    QCOMPARE(buyers->count(), 2);
+    QTest::mouseClick(buyers, Qt::LeftButton);
+    QTRY_VERIFY(buyers->view()->isVisible());
+    QTest::keyClick(buyers->view(), Qt::Key_Escape);
+    QCOMPARE(buyers->count(), 6);
+    QCOMPARE(buyers->currentData().toInt(), 6);
     QCOMPARE(text(s, "cboFiador"), QStringLiteral("carla Dias"));
     QCOMPARE(text(s, "cboCorretor"), QStringLiteral("Rita Corretora"));
     QCOMPARE(ctx().gCdImovel, int(Rental));

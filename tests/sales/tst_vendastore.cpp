@@ -5,6 +5,7 @@
 #include "SalesFixture.h"
 
 #include "common/Money.h"
+#include "leases/LocacaoStore.h"
 #include "sales/VendaStore.h"
 
 #include <QFile>
@@ -103,10 +104,12 @@ void TstVendaStore::listsOfPeopleAndTemplates()
     test::SeamGuard g;
     test::TempDb t;
     QVERIFY(seed(t.db));
-    const auto clients = VendaStore::clients(t.db);
-    QCOMPARE(clients.size(), 5);
-    QCOMPARE(clients.first().name, QStringLiteral("Ana Souza"));
-    QCOMPARE(clients.first().code, int(Ana));
+    // Every client is offered as buyer or guarantor, by name.
+    ClientChoices clients;
+    QVERIFY(clients.load(t.db, 0));
+    QCOMPARE(clients.count(), 5);
+    QCOMPARE(clients.name(0), QStringLiteral("Ana Souza"));
+    QCOMPARE(clients.code(0), int(Ana));
     const auto brokers = VendaStore::brokers(t.db);
     QCOMPARE(brokers.size(), 2); // broker and director, not the clerk
     QCOMPARE(brokers[0].name, QStringLiteral("Jorge Diretor"));
