@@ -22,11 +22,11 @@ void PagedQuery::sortBy(const OrderTerm& term)
     m_order = next;
 }
 
-QString PagedQuery::orderBy(bool postgres) const
+QString PagedQuery::orderBy(bool postgres, bool outer) const
 {
     QStringList parts;
     for (const OrderTerm& t : m_order) {
-        QString e = t.expr;
+        QString e = outer ? QStringLiteral("K.") + t.expr.mid(t.expr.lastIndexOf(QLatin1Char('.')) + 1) : t.expr;
         if (t.folded)
             e = postgres ? QStringLiteral("LOWER(%1)").arg(e) : e + QStringLiteral(" COLLATE NOCASE");
         if (t.desc)
@@ -39,8 +39,17 @@ QString PagedQuery::orderBy(bool postgres) const
     return parts.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
+Sql PagedQuery::withLookups(const Sql& inner, bool postgres) const
+{
+    return Sql(QStringLiteral("SELECT ") + m_lookupColumns + QStringLiteral(" FROM (") + inner.text
+                   + QStringLiteral(") K ") + m_lookupJoins + orderBy(postgres, true),
+               inner.binds);
+}
+
 Sql PagedQuery::statement(bool postgres) const
 {
+    if (!m_lookupColumns.isEmpty())
+        return withLookups(m_select, postgres);
     Sql s = m_select;
     s.text += orderBy(postgres);
     return s;
@@ -48,9 +57,10 @@ Sql PagedQuery::statement(bool postgres) const
 
 Sql PagedQuery::page(bool postgres, int offset, int limit) const
 {
-    Sql s = statement(postgres);
+    Sql s = m_select;
+    s.text += orderBy(postgres);
     s.add(QStringLiteral(" LIMIT ? OFFSET ?"), {std::max(limit, 0), std::max(offset, 0)});
-    return s;
+    return m_lookupColumns.isEmpty() ? s : withLookups(s, postgres);
 }
 
 PagedQuery PagedQuery::reversed() const

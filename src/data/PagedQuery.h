@@ -36,6 +36,18 @@ public:
     // are shown, the last terms being the row's key.
     PagedQuery(Sql select, QVector<OrderTerm> order) : m_select(std::move(select)), m_order(std::move(order)) {}
 
+    // Columns read for the rows of a page only, once the page is cut: a
+    // long list then sorts narrow rows (its keys and what its order needs)
+    // instead of every looked-up name and address. `columns` is the select
+    // list over the page's rows, named K, and `joins` the joins from K; the
+    // order terms name the page's columns by their output names (the part
+    // after any table alias: "A.cd_Imovel" is K.cd_Imovel).
+    void setLookups(const QString& columns, const QString& joins)
+    {
+        m_lookupColumns = columns;
+        m_lookupJoins = joins;
+    }
+
     bool isEmpty() const { return m_select.isEmpty(); }
     const Sql& select() const { return m_select; }
     const QVector<OrderTerm>& order() const { return m_order; }
@@ -44,8 +56,9 @@ public:
     // were shown in, as before the sort.
     void sortBy(const OrderTerm& term);
 
-    // The ORDER BY clause (with its keywords) for the engine.
-    QString orderBy(bool postgres) const;
+    // The ORDER BY clause (with its keywords) for the engine; `outer`: over
+    // the page's rows K, when there are lookups.
+    QString orderBy(bool postgres, bool outer = false) const;
     // Every row, in order: what a printout or an export reads.
     Sql statement(bool postgres) const;
     // Rows [offset, offset + limit) in order.
@@ -57,8 +70,13 @@ public:
     Sql countStatement() const;
 
 private:
+    // `inner` with the lookups around it.
+    Sql withLookups(const Sql& inner, bool postgres) const;
+
     Sql m_select;
     QVector<OrderTerm> m_order;
+    QString m_lookupColumns;
+    QString m_lookupJoins;
 };
 
 // The rows of a paged query as a grid reads them: the texts of each row come

@@ -54,12 +54,9 @@ PagedQuery VencLocStore::pagedQuery(const QDate& today, bool postgres)
     }
     due += QStringLiteral(" END");
     Sql s(QStringLiteral("SELECT A.cd_Imovel AS cd_Imovel, A.sq_Locacao AS sq_Locacao, ") + due
-              + QStringLiteral(" AS dt_Vencto, C.nm_Cliente AS nm_Cliente, E.de_Logradouro AS de_Logradouro,"
-                               " E.nu_Logradouro AS nu_Logradouro"
+              + QStringLiteral(" AS dt_Vencto, A.cd_Inquilino AS cd_Inquilino"
                                " FROM LOCACAO A"
                                " JOIN MOV_LOCACAO B ON B.cd_Imovel = A.cd_Imovel AND B.sq_Locacao = A.sq_Locacao"
-                               " JOIN IMOVEL E ON E.cd_Imovel = A.cd_Imovel"
-                               " LEFT JOIN CLIENTE C ON C.cd_Cliente = A.cd_Inquilino"
                                " WHERE A.dt_Desocup IS NULL AND ")
               + currentVersionCondition(QStringLiteral("B")),
           dueBinds);
@@ -77,9 +74,18 @@ PagedQuery VencLocStore::pagedQuery(const QDate& today, bool postgres)
                   + QStringLiteral(") OR EXISTS (SELECT 1") + payment.arg(QStringLiteral(">")) + QStringLiteral("))"),
               dueBinds + dueBinds);
     }
-    return PagedQuery(s, {{QStringLiteral("dt_Vencto"), false, false, false},
-                          {QStringLiteral("A.cd_Imovel"), false, false, false},
-                          {QStringLiteral("A.sq_Locacao"), false, false, false}});
+    PagedQuery q(s, {{QStringLiteral("dt_Vencto"), false, false, false},
+                     {QStringLiteral("A.cd_Imovel"), false, false, false},
+                     {QStringLiteral("A.sq_Locacao"), false, false, false}});
+    // Tenant and address looked up for a page's rows only: sorting the
+    // fortnight's leases with them took half the first page's time. (The
+    // program never deletes a property, so every lease finds its own.)
+    q.setLookups(QStringLiteral("K.cd_Imovel AS cd_Imovel, K.sq_Locacao AS sq_Locacao, K.dt_Vencto AS dt_Vencto,"
+                                " C.nm_Cliente AS nm_Cliente, E.de_Logradouro AS de_Logradouro,"
+                                " E.nu_Logradouro AS nu_Logradouro"),
+                 QStringLiteral("LEFT JOIN IMOVEL E ON E.cd_Imovel = K.cd_Imovel"
+                                " LEFT JOIN CLIENTE C ON C.cd_Cliente = K.cd_Inquilino"));
+    return q;
 }
 
 bool VencLocStore::load(Database& db, const QDate& today)

@@ -24,7 +24,13 @@ bool fill(Database& db)
 {
     if (!db.exec(Sql("CREATE TABLE PAGED_T (cd_Chave INTEGER PRIMARY KEY, nm_Nome VARCHAR(40), nu_Grupo INTEGER)")))
         return false;
+    // The groups, looked up by a list that reads them for a page's rows only.
+    if (!db.exec(Sql("CREATE TABLE PAGED_G (cd_Grupo INTEGER PRIMARY KEY, nu_Grupo INTEGER)")))
+        return false;
     Transaction tx(db);
+    for (int g = 0; g < 10; ++g)
+        if (!db.exec(Sql("INSERT INTO PAGED_G (cd_Grupo, nu_Grupo) VALUES (?, ?)", {g, g})))
+            return false;
     const QStringList names = {QStringLiteral("beatriz"), QStringLiteral("Ana"), QStringLiteral("carlos"),
                                QStringLiteral("ANA"), QStringLiteral("Bruno")};
     for (int i = 1; i <= kRows; ++i) {
@@ -35,10 +41,16 @@ bool fill(Database& db)
     return tx.commit();
 }
 
-PagedQuery query()
+PagedQuery query(bool lookups = false)
 {
-    return PagedQuery(Sql("SELECT cd_Chave, nm_Nome, nu_Grupo FROM PAGED_T WHERE nu_Grupo <> ?", {9}),
-                      {{QStringLiteral("cd_Chave"), false, false, false}});
+    PagedQuery q(Sql("SELECT T.cd_Chave AS cd_Chave, T.nm_Nome AS nm_Nome, T.nu_Grupo AS nu_Grupo FROM PAGED_T T"
+                     " WHERE T.nu_Grupo <> ?",
+                     {9}),
+                 {{QStringLiteral("T.cd_Chave"), false, false, false}});
+    if (lookups)
+        q.setLookups(QStringLiteral("K.cd_Chave AS cd_Chave, K.nm_Nome AS nm_Nome, G.nu_Grupo AS nu_Grupo"),
+                     QStringLiteral("JOIN PAGED_G G ON G.cd_Grupo = K.nu_Grupo"));
+    return q;
 }
 
 QStringList texts(const RecordSet& rs)
@@ -115,23 +127,30 @@ void TstPagedGrid::showsFirstScreenReadingOnePage()
 void TstPagedGrid::sortsAskedOfTheEngineKeepTiesAsShown_data()
 {
     QTest::addColumn<QStringList>("sorts"); // "column direction", pressed in turn
-    QTest::newRow("name ascending") << QStringList{"nm_Nome asc"};
-    QTest::newRow("name descending") << QStringList{"nm_Nome desc"};
-    QTest::newRow("group then name") << QStringList{"nu_Grupo asc", "nm_Nome asc"};
-    QTest::newRow("name, group, name again") << QStringList{"nm_Nome desc", "nu_Grupo desc", "nm_Nome asc"};
+    // With lookups, a column is read for the rows of a page once it is cut.
+    QTest::addColumn<bool>("lookups");
+    QTest::newRow("as read") << QStringList{} << true;
+    QTest::newRow("name ascending") << QStringList{"nm_Nome asc"} << false;
+    QTest::newRow("name descending") << QStringList{"nm_Nome desc"} << false;
+    QTest::newRow("name descending, looked up") << QStringList{"nm_Nome desc"} << true;
+    QTest::newRow("group then name") << QStringList{"nu_Grupo asc", "nm_Nome asc"} << false;
+    QTest::newRow("name, group, name again") << QStringList{"nm_Nome desc", "nu_Grupo desc", "nm_Nome asc"} << false;
+    QTest::newRow("name, group, name again, looked up") << QStringList{"nm_Nome desc", "nu_Grupo desc", "nm_Nome asc"}
+                                                         << true;
 }
 
 void TstPagedGrid::sortsAskedOfTheEngineKeepTiesAsShown()
 {
     QFETCH(QStringList, sorts);
+    QFETCH(bool, lookups);
     TempDb t;
     QVERIFY(t.ok);
     QVERIFY(fill(t.db));
-    PagedQuery q = query();
+    PagedQuery q = query(lookups);
     for (const QString& s : sorts) {
         const QStringList w = s.split(QLatin1Char(' '));
         const bool name = w[0] == QLatin1String("nm_Nome");
-        q.sortBy({w[0], w[1] == QLatin1String("desc"), name, name});
+        q.sortBy({QStringLiteral("T.") + w[0], w[1] == QLatin1String("desc"), name, name});
     }
     GridWidget g;
     g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
