@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <functional>
 
 using namespace zorva;
 using namespace zorva::test;
@@ -36,10 +37,11 @@ struct Fixture {
     MainWindow w{false};
     ScreenCloser closer{{QStringLiteral("frmAvisos"), QStringLiteral("frmpagamento"), QStringLiteral("frmPix")}};
     bool ok = false;
-    Fixture()
+    // The register of `seed` on `day`, with the agency's Pix settings.
+    explicit Fixture(const std::function<bool(Database&)>& seed = seedAvisos, const QDate& day = QDate(2026, 11, 10))
     {
-        seams.clock.day = QDate(2026, 11, 10);
-        if (!t.ok || !seedAvisos(t.db) || !testPix().save(t.db, nullptr) || !testAgency().save(t.db, nullptr))
+        seams.clock.day = day;
+        if (!t.ok || !seed(t.db) || !testPix().save(t.db, nullptr) || !testAgency().save(t.db, nullptr))
             return;
         ScreenContext& c = ctx();
         c.gBase = &t.db;
@@ -227,27 +229,13 @@ void TstFrmAvisos::rangeTypedAndRefusals()
 // the total marked is that of the notices.
 void TstFrmAvisos::longListReadAsShown()
 {
-    SeamGuard seams;
-    seams.clock.day = QDate(2026, 2, 25);
-    TempDb t;
-    if (t.unavailable)
-        QSKIP("PostgreSQL not configured");
-    QVERIFY(t.ok);
     const int leases = 230;
-    QVERIFY(seedManyLeases(t.db, leases));
-    QVERIFY(testPix().save(t.db, nullptr));
-    ScreenContext& c = ctx();
-    c.gBase = &t.db;
-    c.gCdUsuario = 1;
-    c.gTpUsuario = 4;
-    c.gCdPrivilegio = 0;
-    MainWindow w{false};
-    ScreenCloser closer{{QStringLiteral("frmAvisos")}};
-    w.setBusinessMenusEnabled(true);
-    w.resize(1200, 800);
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Fixture f([](Database& db) { return seedManyLeases(db, leases); }, QDate(2026, 2, 25));
+    if (f.t.unavailable)
+        QSKIP("PostgreSQL not configured");
+    QVERIFY(f.ok);
+    TempDb& t = f.t;
+    MainWindow& w = f.w;
     w.action(QStringLiteral("mnuRecAvisos"))->trigger();
     auto* s = qobject_cast<frmAvisos*>(Shell::find(QStringLiteral("frmAvisos")));
     QVERIFY(s);

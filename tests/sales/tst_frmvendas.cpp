@@ -30,6 +30,14 @@ frmVendas* openSale(int imovel)
     return s;
 }
 
+// The user turns to a list: a click opens it, Escape closes it unchanged.
+void openAndClose(QComboBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+}
+
 void fillSale(frmVendas* s, const QString& buyer = QStringLiteral("Bruno"))
 {
     choose(s, "cmbTpContrato", QStringLiteral("compvend"));
@@ -77,9 +85,7 @@ void TstFrmVendas::opensOnThePropertyForSale()
     // then both lists offer every client, none chosen.
     auto* buyers = child<QComboBox>(s, "cboComprador");
     QCOMPARE(buyers->count(), 0);
-    QTest::mouseClick(buyers, Qt::LeftButton);
-    QTRY_VERIFY(buyers->view()->isVisible());
-    QTest::keyClick(buyers->view(), Qt::Key_Escape);
+    openAndClose(buyers);
     QCOMPARE(buyers->count(), 5);
     QCOMPARE(child<QComboBox>(s, "cboFiador")->count(), 5);
     QCOMPARE(buyers->currentIndex(), -1);
@@ -245,9 +251,7 @@ void TstFrmVendas::browsesRecordedSales()
     // client and keeps the buyer shown, not the other of the same name.
     auto* buyers = child<QComboBox>(s, "cboComprador");
     QCOMPARE(buyers->count(), 2);
-    QTest::mouseClick(buyers, Qt::LeftButton);
-    QTRY_VERIFY(buyers->view()->isVisible());
-    QTest::keyClick(buyers->view(), Qt::Key_Escape);
+    openAndClose(buyers);
     QCOMPARE(buyers->count(), 6);
     QCOMPARE(buyers->currentData().toInt(), 6);
     QCOMPARE(text(s, "cboFiador"), QStringLiteral("carla Dias"));
