@@ -73,7 +73,7 @@ public:
     int count() override { return known; }
     bool fetch(int first, int n, std::vector<QStringList>& out) override
     {
-        if (!pages.read(first, n, &error))
+        if (!pages.read(first, n, &failure))
             return false;
         for (int i = first; i < first + n; ++i) {
             const ChargeNotice* c = pages.at(i);
@@ -85,10 +85,12 @@ public:
         return true;
     }
 
+    QString error() const override { return failure; }
+
     ChargeNotices::RangePages pages;
     QSet<int> marks;
     int known = 0; // rows the grid shows: the first page's, then the count
-    QString error;
+    QString failure;
 };
 
 void frmAvisos::showRange(bool tellWhenEmpty)

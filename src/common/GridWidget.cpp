@@ -1,6 +1,7 @@
 #include "common/GridWidget.h"
 
 #include "common/Formats.h"
+#include "common/Seams.h"
 #include "data/RecordSet.h"
 
 #include <QHeaderView>
@@ -80,7 +81,13 @@ const QStringList* GridModel::sourceRow(int r) const
     if (it == m_pages.end()) {
         std::vector<QStringList> rows;
         const int first = page * kPageRows;
-        m_source->fetch(first, std::min(kPageRows, m_sourceRows - first), rows);
+        if (!m_source->fetch(first, std::min(kPageRows, m_sourceRows - first), rows) && !m_failureTold) {
+            m_failureTold = true;
+            const QString why = m_source->error();
+            QTimer::singleShot(0, this, [why]() {
+                msgBox(QStringLiteral("Problema na base de dados - ") + why, MsgIcon::Critical);
+            });
+        }
         it = m_pages.insert(page, std::move(rows));
     }
     const size_t i = size_t(r % kPageRows);
@@ -487,6 +494,7 @@ int GridWidget::setSource(const QStringList& titles, std::shared_ptr<GridRowSour
     m.m_cells.assign(size_t(count), QStringList());
     m.m_align.resize(count);
     m.m_pages.clear();
+    m.m_failureTold = false;
     m.m_source = records > 0 ? std::move(source) : nullptr;
     m.m_sourceRows = m.m_source ? records : 0;
     m.m_dataRows = rowsFor(records, minRows) - fixedRows();

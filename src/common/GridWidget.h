@@ -41,6 +41,8 @@ public:
     // The texts of rows [first, first + n), row by row, one text a column;
     // false when the rows could not be read (`out` then holds what was).
     virtual bool fetch(int first, int n, std::vector<QStringList>& out) = 0;
+    // Why the last fetch failed.
+    virtual QString error() const { return {}; }
 };
 
 // The cells of one grid: column titles and, per column, the texts of the data
@@ -76,6 +78,10 @@ private:
     std::shared_ptr<GridRowSource> m_source;
     int m_sourceRows = 0;
     mutable QHash<int, std::vector<QStringList>> m_pages;
+    // A page that could not be read is told once per fill, after the
+    // drawing that asked for it (a message box inside a paint would be
+    // drawn into it).
+    mutable bool m_failureTold = false;
 };
 
 // One column of a fill from a record set: its title, width and alignment, and

@@ -101,7 +101,7 @@ public:
     // Fewer than `n` is the whole list: it is then counted.
     int readFirst(int n);
     bool fetch(int first, int n, std::vector<QStringList>& out) override;
-    QString error() const { return m_error; }
+    QString error() const override { return m_error; }
     // Statements run so far (counted for tests of the reading pattern).
     int statementsRun() const { return m_statements; }
 

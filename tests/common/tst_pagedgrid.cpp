@@ -91,6 +91,7 @@ private slots:
     void readingOnToTheEndTakesFewStatements();
     void screenTextsAndShapeChangesKeepRows();
     void countComesAfterFirstScreenful();
+    void pageThatCannotBeReadIsTold();
 };
 
 void TstPagedGrid::showsFirstScreenReadingOnePage()
@@ -215,6 +216,29 @@ void TstPagedGrid::screenTextsAndShapeChangesKeepRows()
     g.clearData();
     QCOMPARE(g.text(900, 0), QString());
     QCOMPARE(g.rows(), 901);
+}
+
+// A page that cannot be read (the server gone, the table locked away) leaves
+// its rows empty and says so once, after the drawing that asked for it.
+void TstPagedGrid::pageThatCannotBeReadIsTold()
+{
+    SeamGuard seams;
+    TempDb t;
+    QVERIFY(t.ok);
+    QVERIFY(fill(t.db));
+    GridWidget g;
+    g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
+                std::make_shared<PagedRows>(&t.db, query(), texts));
+    QCOMPARE(g.rows(), 901);
+    QVERIFY(!g.text(1, 0).isEmpty());
+    QVERIFY(t.db.exec(Sql("DROP TABLE PAGED_T")));
+    QVERIFY(g.text(700, 0).isEmpty());
+    QVERIFY(g.text(450, 0).isEmpty());
+    QVERIFY(seams.messages.shown.empty()); // not inside the reading
+    QTRY_COMPARE(int(seams.messages.shown.size()), 1);
+    QVERIFY(seams.messages.last().startsWith(QStringLiteral("Problema na base de dados - ")));
+    QCoreApplication::processEvents();
+    QCOMPARE(int(seams.messages.shown.size()), 1);
 }
 
 void TstPagedGrid::countComesAfterFirstScreenful()
