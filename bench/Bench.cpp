@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "common/Seams.h"
+#include "shell/Shell.h"
 #include "data/DatabaseCopy.h"
 #include "data/Migrations.h"
 #include "data/PgAddress.h"
@@ -268,7 +269,8 @@ Line measure(const Measurement& m, BenchContext& ctx, int defaultRuns)
                 baselines.push_back(timed(m.baseline, ctx, nullptr));
             qint64 growth = 0;
             ctx.lastRowMs = -1;
-            const double whole = timed(m.run, ctx, &growth);
+            ctx.closingMs = 0;
+            const double whole = std::max(0.0, timed(m.run, ctx, &growth) - ctx.closingMs);
             if (ctx.lastRowMs >= 0) {
                 // The run went on to the last row: its first screenful came
                 // that much earlier.
@@ -436,6 +438,17 @@ std::vector<Measurement> registeredMeasurements()
         all.push_back(std::move(m));
     }
     return all;
+}
+
+void closeScreen(BenchContext& ctx, QWidget* screen)
+{
+    QElapsedTimer t;
+    t.start();
+    if (screen)
+        Shell::close(screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ctx.closingMs += double(t.nsecsElapsed()) / 1e6;
 }
 
 void answerMessagesQuietly()

@@ -63,6 +63,8 @@
 
 #include <QString>
 #include <QVariantHash>
+
+class QWidget;
 #include <functional>
 #include <vector>
 
@@ -89,9 +91,12 @@ struct BenchContext {
     // its end, the record screen moved to its last record); -1 (as every
     // run starts) when the measurement has no such step. The harness prints
     // the run's time less this part as the first screenful, and the whole
-    // run as the time to the last row, against the targets kFirstScreenMs
+    // run as the time to the last row (both less closingMs), against the targets kFirstScreenMs
     // and kLastRowMs.
     double lastRowMs = -1;
+    // The part of the run spent closing the screens it opened (see
+    // closeScreen): counted in neither the first screenful nor the last row.
+    double closingMs = 0;
 
     void check(bool ok, const QString& message) const
     {
@@ -140,6 +145,10 @@ inline void keep(const T& value)
     sink = &value;
 #endif
 }
+
+// Closes a screen that a run opened through the shell and lets its deletion
+// happen; the time it takes goes to ctx.closingMs. Null is allowed.
+void closeScreen(BenchContext& ctx, QWidget* screen);
 
 // Messages are answered without a window: Yes to a question, Ok otherwise.
 void answerMessagesQuietly();

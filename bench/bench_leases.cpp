@@ -230,9 +230,7 @@ ZORVA_BENCH("open lease screen, active lease")
         QCoreApplication::processEvents();
         ctx.check(w && w->leaseNumber() > 0, QStringLiteral("no lease shown"));
         ctx.note = QStringLiteral("%1 names read at opening").arg(w->clientChoices());
-        Shell::close(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        closeScreen(ctx, w);
     };
     m.baseline = [](BenchContext& ctx) {
         const int code = ctx.values[QStringLiteral("code")].toInt();
@@ -281,6 +279,7 @@ ZORVA_BENCH("lease screen, first turn to the guarantor list")
         auto* w = qobject_cast<frmLocacao*>(Shell::open(QStringLiteral("frmLocacao")));
         QCoreApplication::processEvents();
         ctx.check(w != nullptr, QStringLiteral("no lease screen"));
+        const int shown = w->clientChoices();
         QElapsedTimer t;
         t.start();
         QFocusEvent press(QEvent::FocusIn, Qt::TabFocusReason);
@@ -288,10 +287,8 @@ ZORVA_BENCH("lease screen, first turn to the guarantor list")
         ctx.note = QStringLiteral("opening and reading; the reading alone %1 ms for %2 names")
                        .arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
                        .arg(w->clientChoices());
-        ctx.check(w->clientChoices() > 1000, QStringLiteral("list not read"));
-        Shell::close(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        ctx.check(w->clientChoices() > shown, QStringLiteral("list not read"));
+        closeScreen(ctx, w);
     };
     m.baseline = [](BenchContext& ctx) {
         RecordSet clients = ctx.db.query(LocacaoStore::clientChoicesSql(ctx.values[QStringLiteral("owner")].toInt()));

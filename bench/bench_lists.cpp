@@ -60,9 +60,7 @@ void openList(BenchContext& b, const char* name)
     b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
     // Every row of the list, known once the grid counted them.
     b.note = QStringLiteral("%1 rows").arg(std::max(shown, g->rows() - 1));
-    Shell::close(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    closeScreen(b, w);
 }
 
 void runAlone(BenchContext& b, const Sql& sql)

@@ -106,14 +106,6 @@ frmpagamento* openScreen()
     return s;
 }
 
-void closeScreen(QWidget* w)
-{
-    if (w)
-        Shell::close(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // What the screen reads on opening, without the widgets.
 void openingStatements(BenchContext& c, Database& db)
 {
@@ -151,7 +143,7 @@ ZORVA_BENCH("payment screen: open on a lease of 120 instalments")
         frmpagamento* s = openScreen();
         c.check(s && s->loaded(), QStringLiteral("screen not loaded"));
         keep(s->currentSqPagto());
-        closeScreen(s);
+        closeScreen(c, s);
     };
     m.baseline = [](BenchContext& c) { openingStatements(c, copyDb()); };
 }
@@ -184,7 +176,7 @@ ZORVA_BENCH("payment screen: next instalment")
         keep(row);
     };
     m.teardown = [](BenchContext& c) {
-        closeScreen(qobject_cast<QWidget*>(c.values.value(QStringLiteral("screen")).value<QObject*>()));
+        closeScreen(c, qobject_cast<QWidget*>(c.values.value(QStringLiteral("screen")).value<QObject*>()));
     };
 }
 
@@ -226,7 +218,7 @@ ZORVA_BENCH("payment screen: record a tenant payment")
         c.check(Store::saveRow(db, *l, r, w) == Result::Ok, QStringLiteral("save failed"));
     };
     m.teardown = [](BenchContext& c) {
-        closeScreen(qobject_cast<QWidget*>(c.values.value(QStringLiteral("screen")).value<QObject*>()));
+        closeScreen(c, qobject_cast<QWidget*>(c.values.value(QStringLiteral("screen")).value<QObject*>()));
     };
 }
 
@@ -274,6 +266,6 @@ ZORVA_BENCH("payment screen: tenant receipt into a PDF")
     };
     m.teardown = [](BenchContext& c) {
         reportOutput() = defaultReportOutput;
-        closeScreen(qobject_cast<QWidget*>(c.values.value(QStringLiteral("screen")).value<QObject*>()));
+        closeScreen(c, qobject_cast<QWidget*>(c.values.value(QStringLiteral("screen")).value<QObject*>()));
     };
 }

@@ -39,14 +39,6 @@ QWidget* openSettled(const char* name)
     return w;
 }
 
-void closeSettled(QWidget* w)
-{
-    if (w)
-        Shell::close(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 // Properties for sale that have an owner, from the highest code down.
 QList<int> forSale(Database& db, int n)
 {
@@ -77,7 +69,7 @@ ZORVA_BENCH("open sale screen")
         auto* w = qobject_cast<frmVendas*>(openSettled("frmVendas"));
         ctx.check(w != nullptr, QStringLiteral("no sale screen"));
         ctx.note = QStringLiteral("%1 sales").arg(w->salesCount());
-        closeSettled(w);
+        closeScreen(ctx, w);
     };
     m.baseline = [](BenchContext& ctx) {
         RecordSet sales = VendaStore::openSales(ctx.db);
@@ -164,7 +156,7 @@ ZORVA_BENCH("match one interest against the properties for sale")
         zorva::ctx().gDeConsInteressado = true;
         QWidget* w = openSettled("frmConsImovel");
         ctx.check(w != nullptr, QStringLiteral("no properties list"));
-        closeSettled(w);
+        closeScreen(ctx, w);
     };
     m.baseline = [](BenchContext& ctx) {
         auto* l = static_cast<frmConsInteressado*>(ctx.values.value(QStringLiteral("list")).value<void*>());
@@ -177,7 +169,7 @@ ZORVA_BENCH("match one interest against the properties for sale")
         ctx.note = QStringLiteral("%1 matching").arg(rs.recordCount());
     };
     m.teardown = [](BenchContext& ctx) {
-        closeSettled(static_cast<QWidget*>(ctx.values.value(QStringLiteral("list")).value<void*>()));
+        closeScreen(ctx, static_cast<QWidget*>(ctx.values.value(QStringLiteral("list")).value<void*>()));
     };
     m.maxRatio = 1.5;
 }
@@ -204,7 +196,7 @@ ZORVA_BENCH("open interested-buyers list")
             ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
         }
         ctx.note = QStringLiteral("%1 interests").arg(w->recordCount());
-        closeSettled(w);
+        closeScreen(ctx, w);
     };
     // The statement of the first screenful: the first page (the count comes
     // after it is shown, on the way to the last row).

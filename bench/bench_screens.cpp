@@ -42,14 +42,6 @@ QWidget* openAndSettle(const char* name)
     return w;
 }
 
-void closeAndSettle(QWidget* w)
-{
-    if (w)
-        Shell::close(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 void typeKey(QWidget* w, Qt::Key key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -83,7 +75,7 @@ ZORVA_BENCH("open client screen, all clients")
         auto* w = qobject_cast<frmCliente*>(openAndSettle("frmCliente"));
         ctx.check(w != nullptr && w->recordCount() > 0, QStringLiteral("no client screen"));
         moveToLast(ctx, w, since, [w]() { return w->currentCode(); });
-        closeAndSettle(w);
+        closeScreen(ctx, w);
     };
     // What the opening needs: the ordered codes and the first client's row.
     m.baseline = [](BenchContext& ctx) {
@@ -109,7 +101,7 @@ ZORVA_BENCH("open client lookup, all clients")
         list->scrollToBottom();
         QCoreApplication::processEvents();
         ctx.lastRowMs = double(since.nsecsElapsed()) / 1e6;
-        closeAndSettle(w);
+        closeScreen(ctx, w);
     };
     m.baseline = [](BenchContext& ctx) {
         RecordSet rs = ctx.db.query(ClienteStore::lookupSql(4, true));
@@ -141,7 +133,7 @@ ZORVA_BENCH("client lookup type-ahead keystroke")
         ctx.check(list && list->currentIndex().isValid(), QStringLiteral("nothing selected"));
     };
     m.teardown = [](BenchContext& ctx) {
-        closeAndSettle(static_cast<QWidget*>(ctx.values.value(QStringLiteral("w")).value<void*>()));
+        closeScreen(ctx, static_cast<QWidget*>(ctx.values.value(QStringLiteral("w")).value<void*>()));
     };
 }
 
@@ -156,7 +148,7 @@ ZORVA_BENCH("open property screen, all properties")
         ctx.check(w && w->recordCount() > 0, QStringLiteral("no properties shown"));
         ctx.note = QStringLiteral("%1 properties").arg(w->recordCount());
         moveToLast(ctx, w, since, [w]() { return w->currentCode(); });
-        closeAndSettle(w);
+        closeScreen(ctx, w);
     };
     // What the opening needs: the ordered codes and the first property's row.
     m.baseline = [](BenchContext& ctx) {
@@ -184,7 +176,7 @@ ZORVA_BENCH("property screen, next record")
         ctx.check(w->currentCode() != before, QStringLiteral("did not move"));
     };
     m.teardown = [](BenchContext& ctx) {
-        closeAndSettle(static_cast<QWidget*>(ctx.values.value(QStringLiteral("w")).value<void*>()));
+        closeScreen(ctx, static_cast<QWidget*>(ctx.values.value(QStringLiteral("w")).value<void*>()));
     };
 }
 
@@ -225,7 +217,7 @@ ZORVA_BENCH("property screen, store a change")
         ctx.check(qFuzzyCompare(stored, 1000.0 + ctx.runIndex), QStringLiteral("change not stored"));
     };
     m.teardown = [](BenchContext& ctx) {
-        closeAndSettle(static_cast<QWidget*>(ctx.values.value(QStringLiteral("w")).value<void*>()));
+        closeScreen(ctx, static_cast<QWidget*>(ctx.values.value(QStringLiteral("w")).value<void*>()));
         delete static_cast<Database*>(ctx.values.value(QStringLiteral("db")).value<void*>());
         zorva::ctx().gBase = &ctx.db;
     };
@@ -252,7 +244,7 @@ ZORVA_BENCH("photo screen, property with 50 photos")
         zorva::ctx().gCdImovel = 7;
         auto* w = qobject_cast<frmDadosFoto*>(openAndSettle("frmDadosFoto"));
         ctx.check(w && w->photos() && w->photos()->photoCount() == 50, QStringLiteral("photos missing"));
-        closeAndSettle(w);
+        closeScreen(ctx, w);
     };
     m.baseline = [](BenchContext& ctx) {
         auto* db = static_cast<Database*>(ctx.values.value(QStringLiteral("db")).value<void*>());

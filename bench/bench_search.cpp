@@ -57,8 +57,7 @@ void searchToScreen(BenchContext& ctx, const SearchCriteria& c)
         QCoreApplication::processEvents();
         readRows(g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
         ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
-        Shell::close(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeScreen(ctx, w);
     } else {
         // The calendar and the sale list are other screens' measurements: the
         // search's part is the statement that lands there, opened.

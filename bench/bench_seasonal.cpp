@@ -29,13 +29,7 @@ void menuContext(Database& db)
 
 frmConsTemp* calendar(BenchContext& b) { return static_cast<frmConsTemp*>(b.values.value(QStringLiteral("w")).value<void*>()); }
 
-void closeCalendar(BenchContext& b)
-{
-    if (QWidget* w = calendar(b))
-        Shell::close(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+void closeCalendar(BenchContext& b) { closeScreen(b, calendar(b)); }
 
 // A seasonal property with stays, for the month and save measurements.
 int busyProperty(Database& db)
@@ -55,8 +49,7 @@ ZORVA_BENCH("seasonal calendar, open on every seasonal property")
         QCoreApplication::processEvents();
         b.check(w && w->listCount() > 0, QStringLiteral("no seasonal properties listed"));
         b.note = QStringLiteral("%1 properties").arg(w->listCount());
-        Shell::close(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeScreen(b, w);
     };
     m.baseline = [](BenchContext& b) {
         // The list statement and the first property's stays.

@@ -155,9 +155,7 @@ void openAndClose(BenchContext& ctx, const char* name, const std::function<void(
     ctx.check(g != nullptr, QStringLiteral("no grid"));
     readRows(g, 1, GridWidget::kMinRows - 1);
     scrollToLastRow(ctx, g);
-    Shell::close(s);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    closeScreen(ctx, s);
 }
 
 void query(BenchContext& ctx, Database& db, const Sql& sql)
@@ -201,9 +199,7 @@ void openShowClose(BenchContext& ctx, const char* name)
     QWidget* s = Shell::open(QString::fromLatin1(name));
     ctx.check(s != nullptr, QStringLiteral("no screen %1").arg(QString::fromLatin1(name)));
     QCoreApplication::processEvents();
-    Shell::close(s);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    closeScreen(ctx, s);
 }
 
 ZORVA_BENCH("open charge notices, the next 15 days")
@@ -239,8 +235,7 @@ ZORVA_BENCH("open income-tax screen, owners")
         auto* s = qobject_cast<frmImpRenda*>(Shell::open(QStringLiteral("frmImpRenda")));
         ctx.check(s && s->clients()->rowCount() > 0, QStringLiteral("no owner listed"));
         ctx.values[QStringLiteral("first")] = s->clients()->code(0);
-        Shell::close(s);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeScreen(ctx, s);
     };
     m.run = [](BenchContext& ctx) { openShowClose(ctx, "frmImpRenda"); };
     // The names, and the years of the client selected first.
