@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "common/Seams.h"
+#include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "data/DatabaseCopy.h"
 #include "data/Migrations.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -440,6 +442,30 @@ std::vector<Measurement> registeredMeasurements()
     return all;
 }
 
+namespace {
+
+// Screens open inside the program's main window, maximized, as the staff see
+// them. A measurement that makes a main window of its own (start-up, login)
+// leaves none behind when it deletes it, so one is made again for the next.
+std::unique_ptr<MainWindow>& hostWindow()
+{
+    static std::unique_ptr<MainWindow> w;
+    return w;
+}
+
+void ensureMainWindow()
+{
+    std::unique_ptr<MainWindow>& w = hostWindow();
+    if (w && Shell::mainWindow() == w.get())
+        return;
+    w.reset();
+    w = std::make_unique<MainWindow>(false);
+    w->showMaximized();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 void closeScreen(BenchContext& ctx, QWidget* screen)
 {
     QElapsedTimer t;
@@ -627,8 +653,10 @@ int benchMain(int argc, char** argv)
             print(l);
             continue;
         }
+        ensureMainWindow();
         print(measure(m, ctx, o.runs));
     }
+    hostWindow().reset();
     notePeak();
     out() << "peak RSS " << QString::number(mb(g_peakSeenKb), 'f', 1)
           << " MB (this process; generation ran in its own process)" << Qt::endl;
