@@ -5,6 +5,7 @@
 #include "Bench.h"
 
 #include "common/Context.h"
+#include "common/GridWidget.h"
 #include "common/Seams.h"
 #include "seasonal/ConsTempStore.h"
 #include "seasonal/ReservaStore.h"
@@ -12,6 +13,7 @@
 #include "shell/Shell.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 using namespace zorva;
@@ -43,22 +45,36 @@ int busyProperty(Database& db)
 ZORVA_BENCH("seasonal calendar, open on every seasonal property")
 {
     m.setup = [](BenchContext&) { answerMessagesQuietly(); };
+    m.screen = true;
     m.run = [](BenchContext& b) {
         menuContext(b.db);
         auto* w = qobject_cast<frmConsTemp*>(Shell::open(QStringLiteral("frmConsTemp")));
         QCoreApplication::processEvents();
         b.check(w && w->listCount() > 0, QStringLiteral("no seasonal properties listed"));
+        // The list scrolled to its last row, timed apart.
+        GridWidget* g = w->grid();
+        QElapsedTimer t;
+        t.start();
+        // A count that comes after the first screenful is part of the way to the end.
+        g->finishCount();
+        g->scrollToBottom();
+        QCoreApplication::processEvents();
+        for (int r = std::max(1, g->rows() - GridWidget::kMinRows); r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c)
+                keep(g->text(r, c));
+        b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
         b.note = QStringLiteral("%1 properties").arg(w->listCount());
         closeScreen(b, w);
     };
     m.baseline = [](BenchContext& b) {
-        // The list statement and the first property's stays.
-        RecordSet rs = b.db.query(ConsTempStore::defaultStatement());
+        // The first page and the first property's stays.
+        const bool pg = b.db.isPostgres();
+        RecordSet rs = b.db.query(ConsTempStore::listQuery(ConsTempStore::defaultStatement()).page(pg, 0, GridModel::kPageRows));
         b.check(rs.recordCount() > 0, rs.error());
         rs.moveFirst();
         keep(ConsTempStore::staysOf(b.db, rs.intValue(QStringLiteral("A.cd_Imovel"))));
     };
-    m.maxRatio = 3.0;
+    m.maxRatio = 1.5;
 }
 
 ZORVA_BENCH("seasonal calendar, three months forward")
@@ -96,7 +112,9 @@ ZORVA_BENCH("seasonal calendar, another property")
         answerMessagesQuietly();
         menuContext(b.db);
         auto* w = qobject_cast<frmConsTemp*>(Shell::open(QStringLiteral("frmConsTemp")));
-        b.check(w != nullptr && w->listCount() > 50, QStringLiteral("no calendar"));
+        b.check(w != nullptr, QStringLiteral("no calendar"));
+        w->grid()->finishCount();
+        b.check(w->listCount() > 50, QStringLiteral("no calendar"));
         b.values[QStringLiteral("w")] = QVariant::fromValue<void*>(w);
     };
     m.run = [](BenchContext& b) {

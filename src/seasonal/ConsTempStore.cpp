@@ -7,6 +7,8 @@
 #include "data/Database.h"
 #include "data/RecordSet.h"
 
+#include <algorithm>
+
 namespace zorva::ConsTempStore {
 
 namespace {
@@ -42,43 +44,69 @@ QVector<GridColumn> gridColumns()
     };
 }
 
-std::vector<QStringList> gridCells(const RecordSet& rs, const QSet<int>& skip)
+PagedQuery listQuery(const Sql& statement, const QSet<int>& skip, const QVector<OrderTerm>& order)
 {
-    constexpr int kCols = 9;
-    std::vector<QStringList> cells(kCols);
-    if (!rs.isValid())
-        return cells;
-    const int n = rs.recordCount();
-    for (QStringList& c : cells)
-        c.reserve(n);
-    auto col = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
-    const int code = col("A.cd_Imovel"), logr = col("de_Logradouro"), nu = col("nu_Logradouro"), bairro = col("de_Bairro"),
-              quartos = col("qt_Quarto"), cap = col("qt_Capacidade"), min = col("qt_DiasMin"), alta = col("vl_DiariaAlta"),
-              media = col("vl_DiariaMedia"), baixa = col("vl_DiariaBaixa");
-    auto text = [&rs](int r, int c) {
-        const QVariant v = rs.valueAt(r, c);
-        return v.isNull() ? QString() : v.toString();
-    };
-    const QString pattern = QStringLiteral("##,###0.00");
-    auto money = [&rs, &pattern](int r, int c) {
-        const QVariant v = rs.valueAt(r, c);
-        return v.isNull() ? QString() : formatNumber(Money::fromVariant(v), pattern) + QLatin1Char(' ');
-    };
-    for (int r = 0; r < n; ++r) {
-        const QString key = text(r, code);
-        if (!skip.isEmpty() && skip.contains(key.toInt()))
-            continue;
-        cells[0].append(key);
-        cells[1].append(text(r, logr) + QLatin1Char(' ') + text(r, nu));
-        cells[2].append(text(r, bairro));
-        cells[3].append(text(r, quartos));
-        cells[4].append(text(r, cap));
-        cells[5].append(text(r, min));
-        cells[6].append(money(r, alta));
-        cells[7].append(money(r, media));
-        cells[8].append(money(r, baixa));
+    Sql select = statement;
+    if (!skip.isEmpty()) {
+        QList<int> codes = skip.values();
+        std::sort(codes.begin(), codes.end());
+        QStringList marks;
+        QVariantList binds;
+        for (int code : codes) {
+            marks << QStringLiteral("?");
+            binds << code;
+        }
+        // Both statements that reach the calendar end with their conditions.
+        const bool where = select.text.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive);
+        select.add((where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
+                       + QStringLiteral("A.cd_Imovel NOT IN (%1)").arg(marks.join(QStringLiteral(", "))),
+                   binds);
     }
-    return cells;
+    return PagedQuery(select, order.isEmpty() ? QVector<OrderTerm>{{QStringLiteral("A.cd_Imovel"), false, false, false}}
+                                              : order);
+}
+
+OrderTerm sortTerm(const QString& spec)
+{
+    const QStringList w = spec.simplified().split(QLatin1Char(' '));
+    const QString column = w.value(0);
+    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    // The daily rates and the capacity are the seasonal item's, the rest the property's.
+    const bool item = column.compare(kSortDiaria, Qt::CaseInsensitive) == 0
+        || column.compare(kSortCapacidade, Qt::CaseInsensitive) == 0;
+    const bool text = column.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
+    return {(item ? QStringLiteral("B.") : QStringLiteral("A.")) + column, desc, text, true};
+}
+
+std::shared_ptr<PagedRows> listRows(Database& db, const PagedQuery& query)
+{
+    // The columns are looked up once: every page has the statement's columns.
+    struct Fields {
+        int code = -2, logr, nu, bairro, quartos, cap, min, alta, media, baixa;
+    };
+    auto f = std::make_shared<Fields>();
+    auto format = [f](const RecordSet& rs) {
+        if (f->code == -2) {
+            auto col = [&rs](const char* name) { return rs.fieldIndex(QString::fromLatin1(name)); };
+            *f = {col("A.cd_Imovel"), col("de_Logradouro"), col("nu_Logradouro"), col("de_Bairro"), col("qt_Quarto"),
+                  col("qt_Capacidade"), col("qt_DiasMin"), col("vl_DiariaAlta"), col("vl_DiariaMedia"),
+                  col("vl_DiariaBaixa")};
+        }
+        auto text = [&rs](int c) {
+            const QVariant v = rs.value(c);
+            return v.isNull() ? QString() : v.toString();
+        };
+        auto money = [&rs](int c) {
+            const QVariant v = rs.value(c);
+            return v.isNull() ? QString() : formatNumber(Money::fromVariant(v), QStringLiteral("##,###0.00")) + QLatin1Char(' ');
+        };
+        return QStringList{text(f->code),     text(f->logr) + QLatin1Char(' ') + text(f->nu),
+                           text(f->bairro),   text(f->quartos),
+                           text(f->cap),      text(f->min),
+                           money(f->alta),    money(f->media),
+                           money(f->baixa)};
+    };
+    return std::make_shared<PagedRows>(&db, query, format);
 }
 
 QVector<CalendarMonths::Stay> staysOf(Database& db, int cdImovel, bool* ok)

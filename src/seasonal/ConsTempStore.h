@@ -5,6 +5,7 @@
 #include "common/GridWidget.h"
 #include "common/ListLayout.h"
 #include "common/PagePrinter.h"
+#include "data/PagedQuery.h"
 #include "data/Sql.h"
 #include "seasonal/CalendarMonths.h"
 
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,9 +37,15 @@ Sql defaultStatement();
 // The nine grid columns (titles, widths in twips, alignments): hidden code,
 // address, district, rooms, capacity, minimum stay, the three daily rates.
 QVector<GridColumn> gridColumns();
-// The texts of the nine columns for every record of the list set, in its
-// order, leaving out the properties in `skip`; the fields are looked up once.
-std::vector<QStringList> gridCells(const RecordSet& list, const QSet<int>& skip = {});
+// The list as the calendar shows it, read a page at a time: `statement`
+// (the menu's or a search's, "SELECT A.*, B.* ... WHERE ...") less the
+// properties in `skip`, in `order` (empty: by property code).
+PagedQuery listQuery(const Sql& statement, const QSet<int>& skip = {}, const QVector<OrderTerm>& order = {});
+// The term a sort button puts first: `spec` is "column direction", a column
+// of the sort buttons below.
+OrderTerm sortTerm(const QString& spec);
+// The rows of `query` as the grid reads them: the texts of the nine columns.
+std::shared_ptr<PagedRows> listRows(Database& db, const PagedQuery& query);
 
 // The sort column of each sort button.
 inline const QString kSortEndereco = QStringLiteral("de_Logradouro");

@@ -9,6 +9,7 @@
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
+#include "reports/ListGridUi.h"
 #include "seasonal/ConsTempStore.h"
 #include "seasonal/MonthGridWidget.h"
 #include "shell/Inputs.h"
@@ -162,22 +163,63 @@ void frmConsTemp::load()
     ScreenContext& c = ctx();
     if (c.gSQL.isEmpty())
         c.gSQL = ConsTempStore::defaultStatement();
-    m_list = c.gBase ? c.gBase->query(c.gSQL) : RecordSet();
-    if (c.gBase && !m_list.isValid())
-        msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
+    m_statement = c.gSQL;
     m_removed.clear();
+    m_query = ConsTempStore::listQuery(m_statement);
     fillGrid();
 }
 
-void frmConsTemp::fillGrid()
+void frmConsTemp::fillGrid(int currentRow, bool sameRows)
 {
     GridWidget* g = ui->grdImovel;
     QStringList titles;
     for (int c = 0; c < kCols; ++c)
         titles << g->text(0, c);
-    g->setData(titles, ConsTempStore::gridCells(m_list, m_removed));
+    Database* db = ctx().gBase;
+    std::shared_ptr<PagedRows> rows;
+    const bool wasCounted = m_counted;
+    m_counted = false;
+    if (db) {
+        // The first page is read now, the rest as the grid draws it; the
+        // properties are counted once the first screenful is shown.
+        rows = ConsTempStore::listRows(*db, m_query);
+        const int first = rows->readFirst(GridModel::kPageRows);
+        if (first < 0) {
+            msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
+            rows.reset();
+        } else if (first < GridModel::kPageRows) {
+            m_count = first;
+            m_counted = true;
+        } else if (sameRows && wasCounted) {
+            rows->setCount(m_count);
+            m_counted = true;
+        } else if (currentRow > first) {
+            // Back on a row past the first page: the rows are counted now.
+            m_count = rows->count();
+            m_counted = m_count >= 0;
+            if (!m_counted) {
+                msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
+                rows.reset();
+            }
+        } else {
+            rows->setCount(first);
+            m_count = first;
+        }
+    }
+    if (!rows)
+        m_count = 0;
+    if (rows && m_count > 0) {
+        g->setSource(titles, rows);
+        if (!m_counted)
+            countAfterFirstScreen(g, rows, ConsTempStore::kMsgLeitura, [this](int n) {
+                m_count = n;
+                m_counted = true;
+            });
+    } else {
+        g->setData(titles, std::vector<QStringList>(kCols));
+    }
     g->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
-    g->setCurrentRow(1);
+    g->setCurrentRow(std::clamp(currentRow, 1, g->rows() - 1));
     selectProperty();
 }
 
@@ -237,11 +279,11 @@ void frmConsTemp::shiftMonths(int n)
 
 void frmConsTemp::sortBy(const QString& key, const QString& column)
 {
-    if (!m_list.isValid() || m_list.isEmpty())
+    if (m_count <= 0)
         return;
     Shell::WaitCursor wait;
-    m_list.sort(m_sort.sortSpec(key, column));
-    fillGrid();
+    m_query.sortBy(ConsTempStore::sortTerm(m_sort.sortSpec(key, column)));
+    fillGrid(1, true);
 }
 
 void frmConsTemp::openReservation(const QDate& day)
@@ -269,9 +311,8 @@ void frmConsTemp::onAcessa()
     ScreenContext& after = ctx();
     if (after.gEstado == 9) {
         m_removed.insert(code);
-        fillGrid();
-        g->setCurrentRow(std::min(row, g->rows() - 1));
-        selectProperty();
+        m_query = ConsTempStore::listQuery(m_statement, m_removed, m_query.order());
+        fillGrid(std::max(1, std::min(row, m_counted ? m_count - 1 : row)));
     } else if (after.gEstado == 5) {
         // The full seasonal list replaces a list that came from a search.
         after.gSQL = ConsTempStore::defaultStatement();
@@ -327,6 +368,7 @@ void frmConsTemp::onImprime()
             msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
         return;
     }
+    ui->grdImovel->finishCount();
     printDocument(listParams(ListKind::SeasonalProperties).title,
                   [&](PagePrinter& p) { ConsTempStore::printPropertyList(p, *ui->grdImovel); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/GridWidget.h"
-#include "data/RecordSet.h"
+#include "data/PagedQuery.h"
 #include "seasonal/CalendarMonths.h"
 #include "shell/Screen.h"
 
@@ -28,7 +28,9 @@ public:
     GridWidget* grid() const;
     MonthGridWidget* month(int i) const; // d1, d2, d3
     const CalendarMonths::Months& months() const { return m_months; }
-    int listCount() const { return m_list.recordCount(); }
+    // The properties listed: all of them once counted (the count comes after
+    // the first screenful), until then those read so far.
+    int listCount() const { return m_count; }
     // Code of the property in the grid's current row, 0 for an empty row.
     int currentCode() const;
 
@@ -37,7 +39,9 @@ protected:
 
 private:
     void load();
-    void fillGrid();
+    // Shows the list from its first page, `currentRow` current; `sameRows`:
+    // the rows are those counted before, in another order.
+    void fillGrid(int currentRow = 1, bool sameRows = false);
     void selectProperty();
     void loadStays();
     void nomeMes();
@@ -53,7 +57,10 @@ private:
     void becameActive();
 
     std::unique_ptr<Ui::frmConsTemp> ui;
-    RecordSet m_list;
+    Sql m_statement;  // the list's statement, as the menu or a search gave it
+    PagedQuery m_query;
+    int m_count = 0;
+    bool m_counted = false;
     QSet<int> m_removed; // properties deleted from the property record meanwhile
     QVector<CalendarMonths::Stay> m_stays;
     CalendarMonths::Months m_months;

@@ -33,6 +33,28 @@ QList<int> codes(GridWidget* g)
     return out;
 }
 
+// `n` more seasonal properties from code 1001 on: addresses that repeat in
+// both cases, rooms and capacities that tie, a third without seasonal data.
+bool seedMany(Database& db, int n)
+{
+    Transaction tx(db);
+    const char* ins = "INSERT INTO IMOVEL (cd_Imovel, de_Logradouro, nu_Logradouro, de_Bairro, de_Cidade, cd_Uf,"
+                      " tp_Imovel, tp_Finalidade, qt_Quarto, cd_SitImovel) VALUES (?,?,?,?,?,?,?,?,?,?)";
+    for (int i = 0; i < n; ++i) {
+        const int code = 1001 + i;
+        const QString street = QStringLiteral("%1 %2").arg(i % 2 ? QStringLiteral("Rua") : QStringLiteral("rua"))
+                                   .arg(QChar(u'A' + (i * 7) % 11));
+        if (!db.exec(Sql(ins, {code, street, QString::number(i), "Ingleses ", "Florianópolis ", "SC ", 2, 2, i % 5, true})))
+            return false;
+        if (i % 3 != 0
+            && !db.exec(Sql("INSERT INTO ITEM_TEMPORADA (cd_Imovel, qt_Capacidade, qt_DiasMin, vl_DiariaAlta,"
+                            " vl_DiariaMedia, vl_DiariaBaixa) VALUES (?, ?, 2, ?, 300, 200)",
+                            {code, 2 + i % 4, 100 * (i % 9)})))
+            return false;
+    }
+    return tx.commit();
+}
+
 } // namespace
 
 class TstFrmConsTemp : public QObject {
@@ -52,6 +74,7 @@ private slots:
     void printsThePropertyList();
     void printsTheOccupationList();
     void emptyList();
+    void longListReadAsShown();
 };
 
 void TstFrmConsTemp::opensFromMenuWithTheSeasonalList()
@@ -402,6 +425,79 @@ void TstFrmConsTemp::emptyList()
     QVERIFY(e);
     QVERIFY(!child<QPushButton>(e, "cmdOk")->isEnabled());
     QVERIFY(!child<QPushButton>(e, "Command3D2")->isEnabled());
+}
+
+
+// More properties than a page: the calendar reads the rows it draws, counts
+// them once its first screenful is shown, and sorts by asking the database
+// again, in the order the whole list sorted in memory gave.
+void TstFrmConsTemp::longListReadAsShown()
+{
+    Program p;
+    const int listed = 3 + 330;
+    QVERIFY(seedMany(p.t.db, listed - 3));
+    frmConsTemp* w = p.openCalendar();
+    QVERIFY(w);
+    GridWidget* g = w->grid();
+    QVERIFY(g->rowsRead() < listed);
+    QTRY_COMPARE(w->listCount(), listed);
+    QCOMPARE(g->rows(), listed + 1);
+
+    Sql whole = ConsTempStore::defaultStatement();
+    whole.text += QStringLiteral(" ORDER BY A.cd_Imovel");
+    RecordSet all = p.t.db.query(whole);
+    QCOMPARE(all.recordCount(), listed);
+    auto inMemory = [&all]() {
+        QList<int> out;
+        for (all.moveFirst(); !all.eof(); all.moveNext())
+            out << all.value(QStringLiteral("A.cd_Imovel")).toInt();
+        return out;
+    };
+    QCOMPARE(codes(g), inMemory());
+    // Another button starts again at ascending; the capacity and daily-rate
+    // buttons share one direction. Each sort keeps the order of the rows it ties.
+    const struct {
+        const char* button;
+        const char* order;
+    } sorts[] = {{"Command2", "qt_Quarto asc"},        {"Command1", "de_Logradouro asc"},
+                 {"Command1", "de_Logradouro desc"},   {"Command4", "qt_Capacidade asc"},
+                 {"Command3", "vl_DiariaAlta desc"},   {"Command2", "qt_Quarto asc"}};
+    for (const auto& sort : sorts) {
+        click(w, sort.button);
+        QVERIFY(all.sort(QString::fromLatin1(sort.order)));
+        QCOMPARE(codes(g), inMemory());
+        QCOMPARE(w->listCount(), listed);
+        QCOMPARE(g->currentRow(), 1);
+    }
+
+    // The last row, scrolled to and clicked where it is drawn, shows its stays.
+    const QList<int> order = inMemory();
+    const int last = order.last();
+    QVERIFY(p.t.db.exec(Sql("INSERT INTO RES_TEMPORADA (sq_LocTemp, cd_Imovel, dt_Inicio, dt_Fim, st_Movto, cd_Cliente,"
+                            " dt_Movto, tp_Diaria, qt_Dias, vl_Diaria, vl_Total) VALUES (50, ?, ?, ?, 2, 9, ?, 0, 2, 100, 200)",
+                            {last, dez(20), dez(22), dez(1)})));
+    g->scrollTo(g->model()->index(listed - 1, 1));
+    clickRow(g, listed);
+    QCOMPARE(g->currentRow(), listed);
+    QCOMPARE(w->currentCode(), last);
+    QCOMPARE(markOn(w, dez(21)), Mark::Confirmed);
+
+    // A property deleted from its record leaves the list; the rest keep their order.
+    const int gone = order[1];
+    clickRow(g, 2);
+    QCOMPARE(w->currentCode(), gone);
+    Shell::pushModalScript([](QWidget* screen) {
+        ctx().gEstado = 9;
+        screen->close();
+    });
+    click(w, "Command3D2");
+    test::flushEvents();
+    QList<int> rest = order;
+    rest.removeAt(1);
+    QTRY_COMPARE(w->listCount(), listed - 1);
+    QCOMPARE(codes(g), rest);
+    QCOMPARE(g->currentRow(), 2);
+    QCOMPARE(w->currentCode(), rest[1]);
 }
 
 QTEST_MAIN(TstFrmConsTemp)
