@@ -9,6 +9,8 @@
 #include "seasonal/ConsTempStore.h"
 #include "seasonal/ReservaStore.h"
 
+#include <QScrollBar>
+
 using namespace zorva;
 using namespace seasonal_test;
 using Mark = CalendarMonths::DayMark;
@@ -94,6 +96,8 @@ void TstFrmConsTemp::opensFromMenuWithTheSeasonalList()
     QCOMPARE(titles, (QStringList{"Endereço", "Bairro", "Qts.", "Cap.", "Min.", "Diária A", "Diária M", "Diária B"}));
     QVERIFY(g->isColHidden(0));
     QCOMPARE(g->colWidthTwips(1), 3650);
+    // Every column in sight: no sideways scroll.
+    QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
     QList<int> listed = codes(g);
     std::sort(listed.begin(), listed.end());
     QCOMPARE(listed, (QList<int>{1, 2, 3})); // not the annual 4 nor the withdrawn 5
