@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -314,6 +316,19 @@ int GridWidget::colWidthTwips(int col) const
 
 bool GridWidget::isColHidden(int col) const { return col >= 0 && col < cols() && isColumnHidden(col); }
 
+QSize GridWidget::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < cols(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    if (const QScreen* s = screen())
+        width = std::min(width, s->availableGeometry().width());
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
 void GridWidget::applyWidth(int col)
 {
     auto it = m_twips.constFind(col);
@@ -326,10 +341,12 @@ void GridWidget::applyWidth(int col)
     // A key column of 1 twip is kept out of sight but keeps its texts.
     if (px <= 0) {
         setColumnHidden(col, true);
+        updateGeometry();
         return;
     }
     setColumnHidden(col, false);
     setColumnWidth(col, px);
+    updateGeometry();
 }
 
 void GridWidget::setColAlignment(int col, Qt::Alignment a)

@@ -145,6 +145,9 @@ public:
     void setColWidthTwips(int col, int twips);
     int colWidthTwips(int col) const;
     bool isColHidden(int col) const;
+    // As wide as the columns shown (within the screen), so that a window
+    // sized to its contents shows them without a sideways scroll.
+    QSize sizeHint() const override;
     void setColAlignment(int col, Qt::Alignment a);
     Qt::Alignment colAlignment(int col) const;
 

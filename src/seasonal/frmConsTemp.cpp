@@ -20,7 +20,6 @@
 #include <QMdiArea>
 #include <algorithm>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 
 namespace zorva {
 
@@ -59,12 +58,6 @@ frmConsTemp::frmConsTemp(QWidget* parent) : Screen(parent), ui(new Ui::frmConsTe
         g->setColWidthTwips(c, twips);
         g->setColAlignment(c, cols[c].alignment);
     }
-    // Wide enough for every column: the daily rates need no sideways scroll.
-    int width = 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < kCols; ++c)
-        if (!g->isColHidden(c))
-            width += g->colWidthTwips(c) / GridWidget::kTwipsPerPixel;
-    g->setMinimumWidth(width);
 
     QPalette legend = ui->shpLivre->palette();
     legend.setColor(QPalette::Window, CalendarMonths::kLivreLegenda);

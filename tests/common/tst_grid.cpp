@@ -7,6 +7,8 @@
 #include "data/Database.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -50,6 +52,7 @@ private slots:
     void widthsInTwips_data();
     void widthsInTwips();
     void hiddenKeyColumnKeepsText();
+    void sizedToItsColumns();
     void rowsFor_data();
     void rowsFor();
     void fillFromRecordSet();
@@ -208,6 +211,30 @@ void TstGrid::widthsInTwips()
     g.setColWidthTwips(1, -1);
     QVERIFY(!g.isColHidden(1));
     QCOMPARE(g.columnWidth(1), g.horizontalHeader()->defaultSectionSize());
+}
+
+void TstGrid::sizedToItsColumns()
+{
+    // A window sized to its contents shows every column without a sideways scroll.
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    auto* g = new GridWidget(&window);
+    lay->addWidget(g);
+    g->setData({QString(), QStringLiteral("Endereço"), QStringLiteral("Valor")}, numberedColumns(3, 40));
+    g->setColWidthTwips(0, 1);
+    g->setColWidthTwips(1, 4500);
+    g->setColWidthTwips(2, 2250);
+    const int before = g->sizeHint().width();
+    QVERIFY(before >= 300 + 150);
+    window.resize(window.sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+    // A wider column widens the hint by as much; the hidden key column counts for nothing.
+    g->setColWidthTwips(2, 3750);
+    QCOMPARE(g->sizeHint().width(), before + 100);
+    g->setColWidthTwips(0, 1500);
+    QCOMPARE(g->sizeHint().width(), before + 200);
 }
 
 void TstGrid::hiddenKeyColumnKeepsText()
