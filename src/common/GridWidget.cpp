@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -229,6 +230,8 @@ void GridWidget::setCols(int n)
     m_model->endResetModel();
     for (auto it = m_twips.begin(); it != m_twips.end();)
         it = it.key() >= count ? m_twips.erase(it) : std::next(it);
+    for (auto it = m_minPx.begin(); it != m_minPx.end();)
+        it = it.key() >= count ? m_minPx.erase(it) : std::next(it);
     afterReset(keep);
 }
 
@@ -316,6 +319,17 @@ int GridWidget::colWidthTwips(int col) const
 
 bool GridWidget::isColHidden(int col) const { return col >= 0 && col < cols() && isColumnHidden(col); }
 
+void GridWidget::setColMinText(int col, const QString& sample)
+{
+    if (col < 0 || col >= cols())
+        return;
+    if (sample.isEmpty())
+        m_minPx.remove(col);
+    else
+        m_minPx.insert(col, fontMetrics().horizontalAdvance(sample) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 4);
+    applyWidth(col);
+}
+
 QSize GridWidget::sizeHint() const
 {
     QSize hint = QTableView::sizeHint();
@@ -337,7 +351,9 @@ void GridWidget::applyWidth(int col)
         setColumnWidth(col, horizontalHeader()->defaultSectionSize());
         return;
     }
-    const int px = int(std::lround(double(it.value()) / kTwipsPerPixel));
+    int px = int(std::lround(double(it.value()) / kTwipsPerPixel));
+    if (px > 0)
+        px = std::max(px, m_minPx.value(col));
     // A key column of 1 twip is kept out of sight but keeps its texts.
     if (px <= 0) {
         setColumnHidden(col, true);
@@ -443,6 +459,8 @@ void GridWidget::setData(const QStringList& titles, std::vector<QStringList> col
     m_model->endResetModel();
     for (auto it = m_twips.begin(); it != m_twips.end();)
         it = it.key() >= count ? m_twips.erase(it) : std::next(it);
+    for (auto it = m_minPx.begin(); it != m_minPx.end();)
+        it = it.key() >= count ? m_minPx.erase(it) : std::next(it);
     afterReset(-1);
 }
 

@@ -145,6 +145,13 @@ public:
     void setColWidthTwips(int col, int twips);
     int colWidthTwips(int col) const;
     bool isColHidden(int col) const;
+    // The column is never narrower than `sample` in the grid's font (an
+    // amount of the largest size the list shows), whatever its width in
+    // twips: the twips were laid out for a narrower font. Empty: no minimum.
+    void setColMinText(int col, const QString& sample);
+    // Samples for setColMinText: a property's value, a month's rent.
+    static inline const QString kValueSample = QStringLiteral("0.000.000,00 ");
+    static inline const QString kRentSample = QStringLiteral("00.000,00 ");
     // As wide as the columns shown (within the screen), so that a window
     // sized to its contents shows them without a sideways scroll.
     QSize sizeHint() const override;
@@ -213,6 +220,7 @@ private:
 
     GridModel* m_model;
     QHash<int, int> m_twips; // column -> width in twips, when set
+    QHash<int, int> m_minPx; // column -> least width in pixels, when set
     std::function<void()> m_pendingCount;
     bool m_countScheduled = false;
 };

@@ -91,6 +91,8 @@ void frmConsInteressado::showRows()
         g->setColWidthTwips(c, widths[c]);
         g->setColAlignment(c, aligns[c]);
     }
+    // The value in full: it runs to millions.
+    g->setColMinText(8, GridWidget::kValueSample);
     g->setCurrentRow(1);
     if (m_rows && m_count < 0)
         g->setPendingCount([this]() { finishCount(); });

@@ -171,6 +171,10 @@ void frmConsImovel::fill(int currentRow, bool sameRows)
         g->setColWidthTwips(col, widths[col]);
         g->setColAlignment(col, align[col]);
     }
+    // Amounts in full: a sale value runs to millions, a rent to tens of thousands.
+    const bool sale = PropertyListStore::saleLayout(m);
+    g->setColMinText(4, sale ? GridWidget::kValueSample : GridWidget::kRentSample);
+    g->setColMinText(5, sale ? QString() : GridWidget::kRentSample);
     g->setCurrentRow(std::clamp(currentRow, 1, g->rows() - 1));
 }
 

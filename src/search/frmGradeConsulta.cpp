@@ -89,6 +89,9 @@ void frmGradeConsulta::layoutColumns()
     g->setColAlignment(3, Qt::AlignCenter);
     g->setColAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     g->setColAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    // Rents in full, up to tens of thousands.
+    g->setColMinText(4, GridWidget::kRentSample);
+    g->setColMinText(5, GridWidget::kRentSample);
 }
 
 void frmGradeConsulta::removeRow(int row)

@@ -53,6 +53,7 @@ private slots:
     void widthsInTwips();
     void hiddenKeyColumnKeepsText();
     void sizedToItsColumns();
+    void amountColumnsFitTheirText();
     void rowsFor_data();
     void rowsFor();
     void fillFromRecordSet();
@@ -235,6 +236,33 @@ void TstGrid::sizedToItsColumns()
     QCOMPARE(g->sizeHint().width(), before + 100);
     g->setColWidthTwips(0, 1500);
     QCOMPARE(g->sizeHint().width(), before + 200);
+}
+
+void TstGrid::amountColumnsFitTheirText()
+{
+    GridWidget g;
+    g.setCols(3);
+    g.setColWidthTwips(0, 1);
+    g.setColWidthTwips(1, 1055);
+    g.setColWidthTwips(2, 1055);
+    QCOMPARE(g.columnWidth(1), 70);
+    const int text = g.fontMetrics().horizontalAdvance(GridWidget::kValueSample);
+    QVERIFY(text > 70);
+    g.setColMinText(0, GridWidget::kValueSample);
+    g.setColMinText(1, GridWidget::kValueSample);
+    QVERIFY(g.columnWidth(1) > text);
+    QCOMPARE(g.colWidthTwips(1), 1055); // the layout's width is kept, for printing
+    QVERIFY(g.isColHidden(0));          // a key column stays out of sight
+    QCOMPARE(g.columnWidth(2), 70);
+    // A new width and a refill keep the minimum; an empty sample drops it.
+    g.setColWidthTwips(1, 900);
+    g.setData({QString(), QStringLiteral("Valor"), QString()}, numberedColumns(3, 5));
+    QVERIFY(g.columnWidth(1) > text);
+    g.setColWidthTwips(1, 9000);
+    QCOMPARE(g.columnWidth(1), 600);
+    g.setColMinText(1, QString());
+    g.setColWidthTwips(1, 1055);
+    QCOMPARE(g.columnWidth(1), 70);
 }
 
 void TstGrid::hiddenKeyColumnKeepsText()

@@ -244,6 +244,11 @@ void TstFrmConsImovel::menuModes()
     }
     QVERIFY(g->isColHidden(0));
     QCOMPARE(g->colAlignment(3), Qt::Alignment(Qt::AlignCenter));
+    // Amounts are never cut: a value of millions, a rent of tens of thousands fits.
+    const QString sample = widths[5] > 1 ? QStringLiteral("99.999,99 ") : QStringLiteral("9.999.999,99 ");
+    for (int c = 4; c < 6; ++c)
+        if (!g->isColHidden(c))
+            QVERIFY(g->columnWidth(c) > g->fontMetrics().horizontalAdvance(sample));
     QTEST(gridColumn(g, 0), "codes");
     QCOMPARE(g->currentRow(), 1);
 }
