@@ -82,7 +82,8 @@ std::shared_ptr<PagedRows> listRows(Database& db, const PagedQuery& query)
 {
     // The columns are looked up once: every page has the statement's columns.
     struct Fields {
-        int code = -2, logr, nu, bairro, quartos, cap, min, alta, media, baixa;
+        int code = -2; // not looked up yet
+        int logr = -1, nu = -1, bairro = -1, quartos = -1, cap = -1, min = -1, alta = -1, media = -1, baixa = -1;
     };
     auto f = std::make_shared<Fields>();
     auto format = [f](const RecordSet& rs) {
@@ -98,7 +99,9 @@ std::shared_ptr<PagedRows> listRows(Database& db, const PagedQuery& query)
         };
         auto money = [&rs](int c) {
             const QVariant v = rs.value(c);
-            return v.isNull() ? QString() : formatNumber(Money::fromVariant(v), QStringLiteral("##,###0.00")) + QLatin1Char(' ');
+            if (v.isNull())
+                return QString();
+            return formatNumber(Money::fromVariant(v), QStringLiteral("##,###0.00")) + QLatin1Char(' ');
         };
         return QStringList{text(f->code),     text(f->logr) + QLatin1Char(' ') + text(f->nu),
                            text(f->bairro),   text(f->quartos),
