@@ -1,5 +1,6 @@
 #include "Bench.h"
 
+#include "common/GridWidget.h"
 #include "common/Seams.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -475,6 +476,30 @@ void closeScreen(BenchContext& ctx, QWidget* screen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     ctx.closingMs += double(t.nsecsElapsed()) / 1e6;
+}
+
+namespace {
+
+void readRows(const GridWidget* g, int first, int n)
+{
+    for (int r = std::max(first, g->fixedRows()); r < std::min(first + n, g->rows()); ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            keep(g->text(r, c));
+}
+
+} // namespace
+
+void readFirstScreen(const GridWidget* g) { readRows(g, 1, GridWidget::kMinRows - 1); }
+
+void scrollToLastRow(BenchContext& ctx, GridWidget* g)
+{
+    QElapsedTimer t;
+    t.start();
+    g->finishCount();
+    g->scrollToBottom();
+    QCoreApplication::processEvents();
+    readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
+    ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
 }
 
 void answerMessagesQuietly()

@@ -65,6 +65,10 @@
 #include <QVariantHash>
 
 class QWidget;
+
+namespace zorva {
+class GridWidget;
+}
 #include <functional>
 #include <vector>
 
@@ -149,6 +153,15 @@ inline void keep(const T& value)
 // Closes a screen that a run opened through the shell and lets its deletion
 // happen; the time it takes goes to ctx.closingMs. Null is allowed.
 void closeScreen(BenchContext& ctx, QWidget* screen);
+
+// Reads the texts of a list's first screenful, as the view does to draw it.
+void readFirstScreen(const zorva::GridWidget* grid);
+
+// Scrolls a list shown on the screen to its last row and reads its last
+// screenful, as the view does to draw it; a count that comes after the first
+// screenful is finished first, as part of the way to the end. The time it
+// takes is the run's ctx.lastRowMs.
+void scrollToLastRow(BenchContext& ctx, zorva::GridWidget* grid);
 
 // Messages are answered without a window: Yes to a question, Ok otherwise.
 void answerMessagesQuietly();

@@ -15,7 +15,6 @@
 #include "shell/Shell.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 using namespace zorva;
 using namespace zorva::bench;
@@ -30,14 +29,6 @@ void resetContext(Database& db)
     ctx().gTpUsuario = 4;
 }
 
-// The texts of `n` grid rows from `first` on, as the view reads them to draw.
-void readRows(const GridWidget* g, int first, int n)
-{
-    for (int r = std::max(first, g->fixedRows()); r < std::min(first + n, g->rows()); ++r)
-        for (int c = 0; c < g->cols(); ++c)
-            keep(g->text(r, c));
-}
-
 // Opens a list screen, reads its first screenful, notes how many rows it
 // has, scrolls to the last row (timed apart), closes it.
 template <class Screen>
@@ -47,17 +38,10 @@ void openList(BenchContext& b, const char* name)
     QCoreApplication::processEvents();
     b.check(w != nullptr, QStringLiteral("no screen"));
     GridWidget* g = w->grid();
-    readRows(g, 1, GridWidget::kMinRows - 1);
+    readFirstScreen(g);
     const int shown = g->rows() - 1;
     b.check(shown > 0 && !g->text(1, 0).isEmpty(), QStringLiteral("empty list"));
-    QElapsedTimer t;
-    t.start();
-    // A count that comes after the first screenful is part of the way to the end.
-    g->finishCount();
-    g->scrollToBottom();
-    QCoreApplication::processEvents();
-    readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
-    b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
+    scrollToLastRow(b, g);
     // Every row of the list, known once the grid counted them.
     b.note = QStringLiteral("%1 rows").arg(std::max(shown, g->rows() - 1));
     closeScreen(b, w);

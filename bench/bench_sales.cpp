@@ -16,7 +16,6 @@
 #include "shell/Shell.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 using namespace zorva;
@@ -183,18 +182,8 @@ ZORVA_BENCH("open interested-buyers list")
         auto* w = qobject_cast<frmConsInteressado*>(openSettled("frmConsInteressado"));
         ctx.check(w && w->recordCount() > 0, QStringLiteral("no interests"));
         // The list scrolled to its last row, timed apart.
-        if (auto* g = w->findChild<GridWidget*>()) {
-            QElapsedTimer t;
-            t.start();
-            // A count that comes after the first screenful is part of the way to the end.
-            g->finishCount();
-            g->scrollToBottom();
-            QCoreApplication::processEvents();
-            for (int r = std::max(1, g->rows() - GridWidget::kMinRows); r < g->rows(); ++r)
-                for (int c = 0; c < g->cols(); ++c)
-                    keep(g->text(r, c));
-            ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
-        }
+        if (auto* g = w->findChild<GridWidget*>())
+            scrollToLastRow(ctx, g);
         ctx.note = QStringLiteral("%1 interests").arg(w->recordCount());
         closeScreen(ctx, w);
     };

@@ -12,7 +12,6 @@
 #include "shell/Shell.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 using namespace zorva;
 using namespace zorva::bench;
@@ -44,19 +43,8 @@ void searchToScreen(BenchContext& ctx, const SearchCriteria& c)
         ctx.check(w != nullptr, QStringLiteral("no results screen"));
         QCoreApplication::processEvents();
         GridWidget* g = w->grid();
-        auto readRows = [g](int first, int n) {
-            for (int r = std::max(first, 1); r < std::min(first + n, g->rows()); ++r)
-                for (int c = 0; c < g->cols(); ++c)
-                    keep(g->text(r, c));
-        };
-        readRows(1, GridWidget::kMinRows - 1);
-        // The list scrolled to its last row, timed apart.
-        QElapsedTimer t;
-        t.start();
-        g->scrollToBottom();
-        QCoreApplication::processEvents();
-        readRows(g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
-        ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
+        readFirstScreen(g);
+        scrollToLastRow(ctx, g);
         closeScreen(ctx, w);
     } else {
         // The calendar and the sale list are other screens' measurements: the

@@ -13,7 +13,6 @@
 #include "shell/Shell.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 using namespace zorva;
@@ -52,17 +51,7 @@ ZORVA_BENCH("seasonal calendar, open on every seasonal property")
         QCoreApplication::processEvents();
         b.check(w && w->listCount() > 0, QStringLiteral("no seasonal properties listed"));
         // The list scrolled to its last row, timed apart.
-        GridWidget* g = w->grid();
-        QElapsedTimer t;
-        t.start();
-        // A count that comes after the first screenful is part of the way to the end.
-        g->finishCount();
-        g->scrollToBottom();
-        QCoreApplication::processEvents();
-        for (int r = std::max(1, g->rows() - GridWidget::kMinRows); r < g->rows(); ++r)
-            for (int c = 0; c < g->cols(); ++c)
-                keep(g->text(r, c));
-        b.lastRowMs = double(t.nsecsElapsed()) / 1e6;
+        scrollToLastRow(b, w->grid());
         b.note = QStringLiteral("%1 properties").arg(w->listCount());
         closeScreen(b, w);
     };

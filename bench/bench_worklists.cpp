@@ -22,7 +22,6 @@
 #include "shell/Shell.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,32 +113,6 @@ void resetContext(Database& db)
     ctx().gTpUsuario = 4;
 }
 
-// The texts of `n` grid rows from `first` on, as the view reads them to draw.
-void readRows(const GridWidget* g, int first, int n)
-{
-    for (int r = std::max(first, g->fixedRows()); r < std::min(first + n, g->rows()); ++r)
-        for (int c = 0; c < g->cols(); ++c)
-            keep(g->text(r, c));
-}
-
-// The list scrolled to its end and its last screenful read; the time it
-// takes is the run's time from the first screenful to the last row.
-void scrollToLastRow(BenchContext& ctx, GridWidget* g)
-{
-    QElapsedTimer t;
-    t.start();
-    // A count that comes after the first screenful is part of the way to the end.
-    g->finishCount();
-    g->scrollToBottom();
-    QCoreApplication::processEvents();
-    readRows(g, g->rows() - GridWidget::kMinRows + 1, GridWidget::kMinRows);
-    bool filled = g->rows() <= GridWidget::kMinRows;
-    for (int c = 0; c < g->cols() && !filled; ++c)
-        filled = !g->text(g->rows() - 1, c).isEmpty();
-    ctx.check(filled, QStringLiteral("the last row is empty"));
-    ctx.lastRowMs = double(t.nsecsElapsed()) / 1e6;
-}
-
 // Opens a screen, lets it settle (its first screenful drawn), scrolls its
 // grid to the last row, closes it.
 void openAndClose(BenchContext& ctx, const char* name, const std::function<void(QWidget*)>& more = {})
@@ -153,8 +126,12 @@ void openAndClose(BenchContext& ctx, const char* name, const std::function<void(
     QCoreApplication::processEvents();
     GridWidget* g = s->findChild<GridWidget*>();
     ctx.check(g != nullptr, QStringLiteral("no grid"));
-    readRows(g, 1, GridWidget::kMinRows - 1);
+    readFirstScreen(g);
     scrollToLastRow(ctx, g);
+    bool filled = g->rows() <= GridWidget::kMinRows;
+    for (int c = 0; c < g->cols() && !filled; ++c)
+        filled = !g->text(g->rows() - 1, c).isEmpty();
+    ctx.check(filled, QStringLiteral("the last row is empty"));
     closeScreen(ctx, s);
 }
 

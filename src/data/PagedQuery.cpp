@@ -13,6 +13,12 @@ constexpr int kMaxChunk = 12800;
 
 } // namespace
 
+SortText SortText::parse(const QString& text)
+{
+    const QStringList w = text.simplified().split(QLatin1Char(' '));
+    return {w.value(0), w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0};
+}
+
 void PagedQuery::sortBy(const OrderTerm& term)
 {
     QVector<OrderTerm> next{term};

@@ -29,6 +29,13 @@ struct OrderTerm {
     bool nullable = true;  // nulls first ascending, last descending, on both engines
 };
 
+// A list button's sort text, "column direction" as SortState gives it.
+struct SortText {
+    QString column;
+    bool desc = false;
+    static SortText parse(const QString& text);
+};
+
 class PagedQuery {
 public:
     PagedQuery() = default;

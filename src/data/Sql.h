@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QList>
+#include <algorithm>
 #include <initializer_list>
 
 namespace zorva {
@@ -32,5 +34,17 @@ struct Sql {
     }
     bool isEmpty() const { return text.trimmed().isEmpty(); }
 };
+
+// "column NOT IN (?, ?, ...)" with the values bound in ascending order, so
+// that the same values always give the same statement.
+inline Sql notIn(const QString& column, QList<int> values)
+{
+    std::sort(values.begin(), values.end());
+    Sql s(column + QStringLiteral(" NOT IN ("));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        s.add(i ? QStringLiteral(", ?") : QStringLiteral("?"), {values[i]});
+    s.add(QStringLiteral(")"));
+    return s;
+}
 
 } // namespace zorva

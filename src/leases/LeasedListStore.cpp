@@ -93,9 +93,9 @@ bool LeasedListStore::open(Database& db)
 
 void LeasedListStore::sortPaged(const QString& order)
 {
-    const QStringList w = order.simplified().split(QLatin1Char(' '));
-    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-    const QString column = w.value(0);
+    const SortText t = SortText::parse(order);
+    const bool desc = t.desc;
+    const QString& column = t.column;
     if (column == tenantColumn())
         m_query.sortBy({QStringLiteral("C.nm_Cliente"), desc, true, true});
     else if (column == ownerColumn())

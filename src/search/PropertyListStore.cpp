@@ -100,15 +100,8 @@ PagedQuery PropertyListStore::pagedQuery(Mode m, const InterestMatch::Criteria& 
         break;
     }
     if (!dropped.isEmpty()) {
-        QList<int> codes = dropped.values();
-        std::sort(codes.begin(), codes.end());
-        QStringList marks;
-        QVariantList binds;
-        for (int code : codes) {
-            marks << QStringLiteral("?");
-            binds << code;
-        }
-        s.add(QStringLiteral(" AND cd_Imovel NOT IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'), binds);
+        const Sql out = notIn(QStringLiteral("cd_Imovel"), dropped.values());
+        s.add(QStringLiteral(" AND ") + out.text, out.binds);
     }
     // By code, so that both engines list alike.
     return PagedQuery(s, {{QStringLiteral("cd_Imovel"), false, false, false}});
@@ -162,11 +155,9 @@ void PropertyListStore::open(Mode m, const InterestMatch::Criteria& criteria, bo
 
 void PropertyListStore::sortPaged(const QString& order)
 {
-    const QStringList w = order.simplified().split(QLatin1Char(' '));
-    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const SortText t = SortText::parse(order);
     // Texts without regard to case, as the list always compared them.
-    const bool text = w.value(0) == QLatin1String("de_Logradouro");
-    m_query.sortBy({w.value(0), desc, text, true});
+    m_query.sortBy({t.column, t.desc, t.column == QLatin1String("de_Logradouro"), true});
 }
 
 void PropertyListStore::drop(int cdImovel)

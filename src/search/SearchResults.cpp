@@ -81,10 +81,9 @@ bool SearchResults::open(Database& db, const Sql& sql)
 
 void SearchResults::sortPaged(const QString& order)
 {
-    const QStringList w = order.simplified().split(QLatin1Char(' '));
-    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-    const bool text = w.value(0).startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
-    m_query.sortBy({QStringLiteral("R.") + w.value(0), desc, text, true});
+    const SortText t = SortText::parse(order);
+    const bool text = t.column.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
+    m_query.sortBy({QStringLiteral("R.") + t.column, t.desc, text, true});
 }
 
 std::shared_ptr<PagedRows> SearchResults::pagedRows(Database& db) const

@@ -7,8 +7,6 @@
 #include "data/Database.h"
 #include "data/RecordSet.h"
 
-#include <algorithm>
-
 namespace zorva::ConsTempStore {
 
 namespace {
@@ -48,34 +46,23 @@ PagedQuery listQuery(const Sql& statement, const QSet<int>& skip, const QVector<
 {
     Sql select = statement;
     if (!skip.isEmpty()) {
-        QList<int> codes = skip.values();
-        std::sort(codes.begin(), codes.end());
-        QStringList marks;
-        QVariantList binds;
-        for (int code : codes) {
-            marks << QStringLiteral("?");
-            binds << code;
-        }
         // Both statements that reach the calendar end with their conditions.
         const bool where = select.text.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive);
-        select.add((where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
-                       + QStringLiteral("A.cd_Imovel NOT IN (%1)").arg(marks.join(QStringLiteral(", "))),
-                   binds);
+        const Sql out = notIn(QStringLiteral("A.cd_Imovel"), skip.values());
+        select.add((where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + out.text, out.binds);
     }
     return PagedQuery(select, order.isEmpty() ? QVector<OrderTerm>{{QStringLiteral("A.cd_Imovel"), false, false, false}}
                                               : order);
 }
 
-OrderTerm sortTerm(const QString& spec)
+OrderTerm sortTerm(const QString& order)
 {
-    const QStringList w = spec.simplified().split(QLatin1Char(' '));
-    const QString column = w.value(0);
-    const bool desc = w.value(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const SortText t = SortText::parse(order);
     // The daily rates and the capacity are the seasonal item's, the rest the property's.
-    const bool item = column.compare(kSortDiaria, Qt::CaseInsensitive) == 0
-        || column.compare(kSortCapacidade, Qt::CaseInsensitive) == 0;
-    const bool text = column.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
-    return {(item ? QStringLiteral("B.") : QStringLiteral("A.")) + column, desc, text, true};
+    const bool item = t.column.compare(kSortDiaria, Qt::CaseInsensitive) == 0
+        || t.column.compare(kSortCapacidade, Qt::CaseInsensitive) == 0;
+    const bool text = t.column.startsWith(QLatin1String("de_"), Qt::CaseInsensitive);
+    return {(item ? QStringLiteral("B.") : QStringLiteral("A.")) + t.column, t.desc, text, true};
 }
 
 std::shared_ptr<PagedRows> listRows(Database& db, const PagedQuery& query)

@@ -41,9 +41,9 @@ QVector<GridColumn> gridColumns();
 // (the menu's or a search's, "SELECT A.*, B.* ... WHERE ...") less the
 // properties in `skip`, in `order` (empty: by property code).
 PagedQuery listQuery(const Sql& statement, const QSet<int>& skip = {}, const QVector<OrderTerm>& order = {});
-// The term a sort button puts first: `spec` is "column direction", a column
+// The term a sort button puts first: `order` is "column direction", a column
 // of the sort buttons below.
-OrderTerm sortTerm(const QString& spec);
+OrderTerm sortTerm(const QString& order);
 // The rows of `query` as the grid reads them: the texts of the nine columns.
 std::shared_ptr<PagedRows> listRows(Database& db, const PagedQuery& query);
 

@@ -59,6 +59,14 @@ QStringList texts(const RecordSet& rs)
             rs.value(QStringLiteral("nu_Grupo")).toString()};
 }
 
+const QStringList kTitles = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")};
+
+// The grid shows `q` over the table a page at a time; returns its rows.
+int showPaged(GridWidget& g, Database& db, const PagedQuery& q = query())
+{
+    return g.setSource(kTitles, std::make_shared<PagedRows>(&db, q, texts));
+}
+
 // The rows a grid shows, read through its print interface.
 QStringList shown(const ListSource& g)
 {
@@ -102,7 +110,7 @@ void TstPagedGrid::showsFirstScreenReadingOnePage()
     GridWidget g;
     g.resize(400, 300);
     auto rows = std::make_shared<PagedRows>(&t.db, query(), texts);
-    QCOMPARE(g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")}, rows), 900);
+    QCOMPARE(g.setSource(kTitles, rows), 900);
     QCOMPARE(g.rows(), 901);
     QCOMPARE(g.text(0, 1), QStringLiteral("Nome"));
     g.show();
@@ -154,15 +162,13 @@ void TstPagedGrid::sortsAskedOfTheEngineKeepTiesAsShown()
         q.sortBy({QStringLiteral("T.") + w[0], w[1] == QLatin1String("desc"), name, name});
     }
     GridWidget g;
-    g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
-                std::make_shared<PagedRows>(&t.db, q, texts));
+    showPaged(g, t.db, q);
     const QStringList expected = allInMemory(t.db, sorts);
     QCOMPARE(shown(g), expected);
     // Read from the end first (the order turned round, then put back): the
     // same rows in the same places, nulls and ties included.
     GridWidget back;
-    back.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
-                   std::make_shared<PagedRows>(&t.db, q, texts));
+    showPaged(back, t.db, q);
     QStringList tail;
     for (int r = 900; r > 650; --r)
         tail.prepend(back.text(r, 0) + QLatin1Char('|') + back.text(r, 1) + QLatin1Char('|') + back.text(r, 2));
@@ -202,8 +208,7 @@ void TstPagedGrid::screenTextsAndShapeChangesKeepRows()
     QVERIFY(t.ok);
     QVERIFY(fill(t.db));
     GridWidget g;
-    g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
-                std::make_shared<PagedRows>(&t.db, query(), texts));
+    showPaged(g, t.db);
     const QStringList expected = allInMemory(t.db, {});
     g.setText(5, 1, QStringLiteral("pago"));
     QCOMPARE(g.text(5, 1), QStringLiteral("pago"));
@@ -227,8 +232,7 @@ void TstPagedGrid::pageThatCannotBeReadIsTold()
     QVERIFY(t.ok);
     QVERIFY(fill(t.db));
     GridWidget g;
-    g.setSource({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")},
-                std::make_shared<PagedRows>(&t.db, query(), texts));
+    showPaged(g, t.db);
     QCOMPARE(g.rows(), 901);
     QVERIFY(!g.text(1, 0).isEmpty());
     QVERIFY(t.db.exec(Sql("DROP TABLE PAGED_T")));
@@ -246,7 +250,7 @@ void TstPagedGrid::countComesAfterFirstScreenful()
     TempDb t;
     QVERIFY(t.ok);
     QVERIFY(fill(t.db));
-    const QStringList titles{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Grupo")};
+    const QStringList& titles = kTitles;
     // A list that ends inside its first page is counted by reading it.
     auto few = std::make_shared<PagedRows>(
         &t.db,
@@ -307,7 +311,7 @@ void TstPagedGrid::countComesAfterFirstScreenful()
     QCOMPARE(hCounted, 1);
     QCOMPARE(shown(h), allInMemory(t.db, {}));
     h.setPendingCount([&]() { ++hCounted; });
-    h.setSource(titles, std::make_shared<PagedRows>(&t.db, query(), texts));
+    showPaged(h, t.db);
     QVERIFY(!h.countPending());
     h.finishCount();
     QCOMPARE(hCounted, 1);
