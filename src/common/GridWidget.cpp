@@ -79,12 +79,12 @@ const QStringList* GridModel::sourceRow(int r) const
 {
     if (!lazyRow(r))
         return nullptr;
-    const int page = r / kPageRows;
+    const int page = r / kTextRows;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
         std::vector<QStringList> rows;
-        const int first = page * kPageRows;
-        if (!m_source->fetch(first, std::min(kPageRows, m_sourceRows - first), rows) && !m_failureTold) {
+        const int first = page * kTextRows;
+        if (!m_source->fetch(first, std::min(kTextRows, m_sourceRows - first), rows) && !m_failureTold) {
             m_failureTold = true;
             const QString why = m_source->error();
             QTimer::singleShot(0, this, [why]() {
@@ -93,7 +93,7 @@ const QStringList* GridModel::sourceRow(int r) const
         }
         it = m_pages.insert(page, std::move(rows));
     }
-    const size_t i = size_t(r % kPageRows);
+    const size_t i = size_t(r % kTextRows);
     return i < it->size() ? &(*it)[i] : nullptr;
 }
 
@@ -101,8 +101,8 @@ QStringList* GridModel::sourceRowForWrite(int r)
 {
     if (!sourceRow(r))
         return nullptr;
-    auto it = m_pages.find(r / kPageRows);
-    return &(*it)[size_t(r % kPageRows)];
+    auto it = m_pages.find(r / kTextRows);
+    return &(*it)[size_t(r % kTextRows)];
 }
 
 QString GridModel::cellText(int r, int c) const
@@ -562,7 +562,7 @@ void GridWidget::growSource(int records)
         return;
     // A page that ended where the rows known then ended is read again whole.
     for (auto it = m.m_pages.begin(); it != m.m_pages.end();)
-        it = int(it->size()) < GridModel::kPageRows ? m.m_pages.erase(it) : std::next(it);
+        it = int(it->size()) < GridModel::kTextRows ? m.m_pages.erase(it) : std::next(it);
     const int old = m.m_dataRows;
     if (n > old) {
         m.beginInsertRows(QModelIndex(), old, n - 1);

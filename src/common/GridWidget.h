@@ -60,6 +60,10 @@ public:
 
     // Rows of a page read from a row source.
     static constexpr int kPageRows = 200;
+    // Rows of a source turned into texts at a time, about a screenful: a page
+    // read is only formatted where it is drawn or read. Divides kPageRows.
+    static constexpr int kTextRows = 50;
+    static_assert(kPageRows % kTextRows == 0);
 
 private:
     friend class GridWidget;
@@ -181,7 +185,8 @@ public:
     // it. Printing through the grid reads every row, in the order shown.
     // Returns the number of rows, -1 when they could not be counted.
     int setSource(const QStringList& titles, std::shared_ptr<GridRowSource> source, int minRows = kMinRows);
-    // Data rows read from the source so far (every row when there is none).
+    // Data rows read from the source and turned into texts so far (every row
+    // when there is none).
     int rowsRead() const;
     // A list whose count comes after its first screenful: setSource() was
     // given the rows known so far, and `finish` brings the rest (it calls

@@ -116,17 +116,16 @@ int PagedRows::readFirst(int n)
         return 0;
     RecordSet rs = m_db->query(m_query.page(m_db->isPostgres(), 0, n));
     ++m_statements;
-    m_ahead.clear();
-    m_aheadFirst = 0;
+    m_read = RecordSet();
+    m_readFirst = 0;
+    m_readReversed = false;
     if (!rs.isValid()) {
         m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
         return -1;
     }
-    m_ahead.reserve(size_t(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        m_ahead.push_back(m_format(rs));
+    m_read = std::move(rs);
     m_nextChunk = n;
-    const int read = int(m_ahead.size());
+    const int read = m_read.recordCount();
     if (read < n)
         m_rows = read;
     return read;
@@ -137,45 +136,46 @@ bool PagedRows::fetch(int first, int n, std::vector<QStringList>& out)
     out.clear();
     if (!m_db || n <= 0 || first < 0)
         return n <= 0;
-    const int aheadEnd = m_aheadFirst + int(m_ahead.size());
-    if (first < m_aheadFirst || first + n > aheadEnd) {
+    const int readEnd = m_readFirst + m_read.recordCount();
+    if (first < m_readFirst || first + n > readEnd) {
         // Reading on from where the last read stopped: read further ahead,
-        // twice as far each time; anywhere else: just the rows asked for.
-        const bool onward = first == aheadEnd && aheadEnd > 0;
-        m_nextChunk = onward ? std::min(std::max(m_nextChunk * 2, n), kMaxChunk) : n;
-        const int want = std::max(n, m_nextChunk);
+        // twice as far each time; anywhere else: the page that holds the
+        // rows asked for (and as many more as they need).
+        const bool onward = first == readEnd && readEnd > 0;
+        const int page = GridModel::kPageRows;
+        const int start = onward ? first : first - first % page;
+        const int want = onward ? std::min(std::max(m_nextChunk * 2, n), kMaxChunk)
+                                : std::max(page, first + n - start);
+        m_nextChunk = want;
         // Rows in the second half of a counted list are read from its end,
         // in the order turned round: the engine then passes over the rows
         // after them, not over every row before them.
-        const bool fromEnd = !onward && m_rows > 0 && first > m_rows / 2;
-        const int endOffset = fromEnd ? m_rows - (first + want) : 0;
-        const Sql page = fromEnd ? m_query.reversed().page(m_db->isPostgres(), std::max(endOffset, 0),
-                                                          want + std::min(endOffset, 0))
-                                 : m_query.page(m_db->isPostgres(), first, want);
-        RecordSet rs = m_db->query(page);
+        const bool fromEnd = !onward && m_rows > 0 && start > m_rows / 2;
+        const int endOffset = fromEnd ? m_rows - (start + want) : 0;
+        const Sql sql = fromEnd ? m_query.reversed().page(m_db->isPostgres(), std::max(endOffset, 0),
+                                                         want + std::min(endOffset, 0))
+                                : m_query.page(m_db->isPostgres(), start, want);
+        RecordSet rs = m_db->query(sql);
         ++m_statements;
         if (!rs.isValid()) {
             m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
-            m_ahead.clear();
-            m_aheadFirst = 0;
+            m_read = RecordSet();
+            m_readFirst = 0;
+            m_readReversed = false;
             return false;
         }
-        m_ahead.clear();
-        m_ahead.reserve(size_t(rs.recordCount()));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            m_ahead.push_back(m_format(rs));
-        if (fromEnd)
-            std::reverse(m_ahead.begin(), m_ahead.end());
-        m_aheadFirst = first;
+        m_read = std::move(rs);
+        m_readFirst = start;
+        m_readReversed = fromEnd;
     }
-    const int from = first - m_aheadFirst;
-    const int to = std::min(from + n, int(m_ahead.size()));
-    for (int i = from; i < to; ++i)
-        out.push_back(std::move(m_ahead[size_t(i)]));
-    // What was handed over is the grid's now; keep only what lies ahead.
-    const int used = std::max(to, 0);
-    m_ahead.erase(m_ahead.begin(), m_ahead.begin() + used);
-    m_aheadFirst += used;
+    const int held = m_read.recordCount();
+    const int to = std::min(first + n, m_readFirst + held);
+    out.reserve(size_t(std::max(to - first, 0)));
+    for (int r = first; r < to; ++r) {
+        const int i = r - m_readFirst;
+        m_read.setAbsolutePosition(m_readReversed ? held - 1 - i : i);
+        out.push_back(m_format(m_read));
+    }
     return int(out.size()) == n;
 }
 

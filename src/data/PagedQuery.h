@@ -87,10 +87,11 @@ private:
 };
 
 // The rows of a paged query as a grid reads them: the texts of each row come
-// from `format` (the record set positioned on the row). Reading one row after
-// another (a printout, a scroll to the end a page at a time) reads ahead in
-// pages that double, so that reading every row costs a few statements, not
-// one per page.
+// from `format` (the record set positioned on the row), for the rows asked
+// for only. Rows are read a page (GridModel::kPageRows) at a time, the page
+// that holds the rows asked for; reading one row after another (a printout, a
+// scroll to the end) reads ahead in pages that double, so that reading every
+// row costs a few statements, not one per page.
 class PagedRows : public GridRowSource {
 public:
     using Format = std::function<QStringList(const RecordSet&)>;
@@ -120,9 +121,11 @@ private:
     int m_rows = -2; // not counted yet
     QString m_error;
     int m_statements = 0;
-    // Rows read ahead: their texts, from row m_aheadFirst on.
-    std::vector<QStringList> m_ahead;
-    int m_aheadFirst = 0;
+    // The rows of the last read, from list row m_readFirst on (turned round
+    // when read from the end); a row becomes texts only when it is handed over.
+    RecordSet m_read;
+    int m_readFirst = 0;
+    bool m_readReversed = false;
     int m_nextChunk = 0;
 };
 

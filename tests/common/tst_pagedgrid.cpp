@@ -109,25 +109,40 @@ void TstPagedGrid::showsFirstScreenReadingOnePage()
     QVERIFY(fill(t.db));
     GridWidget g;
     g.resize(400, 300);
-    auto rows = std::make_shared<PagedRows>(&t.db, query(), texts);
+    // Rows turned into texts, counted.
+    int formatted = 0;
+    auto rows = std::make_shared<PagedRows>(&t.db, query(), [&formatted](const RecordSet& rs) {
+        ++formatted;
+        return texts(rs);
+    });
     QCOMPARE(g.setSource(kTitles, rows), 900);
     QCOMPARE(g.rows(), 901);
     QCOMPARE(g.text(0, 1), QStringLiteral("Nome"));
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     QCoreApplication::processEvents();
-    // What is drawn is read; nothing more than its page.
-    QCOMPARE(g.rowsRead(), GridModel::kPageRows);
+    // What is drawn is read with its page (after the count), and only the
+    // rows drawn, a block of them, become texts.
+    QCOMPARE(rows->statementsRun(), 2);
+    QCOMPARE(g.rowsRead(), GridModel::kTextRows);
+    QCOMPARE(formatted, GridModel::kTextRows);
     QVERIFY(!g.text(1, 0).isEmpty());
     QCOMPARE(g.currentRow(), 1);
-    // The last row, asked for, is read with its page alone.
+    // The last row, asked for, is read with its page alone (the last 100
+    // rows) and becomes texts with its block (900 rows end a block).
     const QStringList expected = allInMemory(t.db, {});
     QCOMPARE(g.text(900, 0) + QLatin1Char('|') + g.text(900, 1) + QLatin1Char('|') + g.text(900, 2), expected.last());
-    QCOMPARE(g.rowsRead(), GridModel::kPageRows + 900 % GridModel::kPageRows);
+    QCOMPARE(rows->statementsRun(), 3);
+    QCOMPARE(g.rowsRead(), 2 * GridModel::kTextRows);
+    QCOMPARE(formatted, 2 * GridModel::kTextRows);
     QCOMPARE(g.text(901, 0), QString());
-    // The print interface reads every row, in order.
+    // The print interface reads every row, in order, each turned into texts
+    // once, in three more statements: the first page again (the grid holds
+    // its first block), then onward twice as far each time.
     QCOMPARE(shown(g), expected);
     QCOMPARE(g.rowsRead(), 900);
+    QCOMPARE(formatted, 900);
+    QCOMPARE(rows->statementsRun(), 6);
     g.setCurrentRow(450);
     QCOMPARE(g.currentRow(), 450);
     QCOMPARE(g.selectedRows(), QList<int>{450});
@@ -192,8 +207,9 @@ void TstPagedGrid::readingOnToTheEndTakesFewStatements()
             all << r.join(QLatin1Char('|'));
     }
     QCOMPARE(all, allInMemory(t.db, {}));
-    // The count, then reads that double: 100, 200, 400, 200 (the rest).
-    QCOMPARE(rows->statementsRun(), 5);
+    // The count, then the first page, then reads that double: 200, 400,
+    // 300 (the rest).
+    QCOMPARE(rows->statementsRun(), 4);
     // Rows asked for again, out of turn, are read again.
     QVERIFY(rows->fetch(10, 2, page));
     QCOMPARE(page[0].join(QLatin1Char('|')), all[10]);

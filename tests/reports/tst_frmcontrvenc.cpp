@@ -219,10 +219,11 @@ void TstFrmContrVenc::longerThanAPage()
     QVERIFY(l);
     QVERIFY(QTest::qWaitForWindowExposed(l));
     GridWidget* g = l->grid();
-    // Shown after one page was read; the count then makes every row a row
-    // of the list without reading any more of them.
+    // Shown after one page was read, of which the rows drawn became texts;
+    // the count then makes every row a row of the list without reading any
+    // more of them.
     QTRY_VERIFY(!g->countPending());
-    QCOMPARE(g->rowsRead(), GridModel::kPageRows);
+    QCOMPARE(g->rowsRead(), GridModel::kTextRows);
     QCOMPARE(g->rows(), n + 1);
     QCOMPARE(g->text(1, 0), codes.first());
     QCOMPARE(g->currentRow(), 1);

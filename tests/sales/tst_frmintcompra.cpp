@@ -298,7 +298,7 @@ void TstFrmIntCompra::listLongerThanAPage()
     QVERIFY(l);
     GridWidget* g = l->grid();
     QTRY_VERIFY(!g->countPending());
-    QCOMPARE(g->rowsRead(), GridModel::kPageRows);
+    QCOMPARE(g->rowsRead(), GridModel::kTextRows);
     QCOMPARE(l->recordCount(), n);
     QCOMPARE(g->rows(), n + 1);
     QCOMPARE(g->text(1, 9), QStringLiteral("7"));
@@ -307,8 +307,9 @@ void TstFrmIntCompra::listLongerThanAPage()
     std::stable_sort(all.begin(), all.end(), [](const Interest& a, const Interest& b) {
         return a.value != b.value ? a.value < b.value : a.number < b.number;
     });
-    // Once drawn, one page was read, and the count was kept.
-    QTRY_COMPARE(g->rowsRead(), GridModel::kPageRows);
+    // Once drawn, the rows drawn were read and became texts, and the count
+    // was kept.
+    QTRY_COMPARE(g->rowsRead(), GridModel::kTextRows);
     QVERIFY(!g->countPending());
     QCOMPARE(g->rows(), n + 1);
     QCOMPARE(g->currentRow(), 1);
