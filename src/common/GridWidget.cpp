@@ -228,10 +228,7 @@ void GridWidget::setCols(int n)
     m_model->m_cells.resize(size_t(count));
     m_model->m_align.resize(count);
     m_model->endResetModel();
-    for (auto it = m_twips.begin(); it != m_twips.end();)
-        it = it.key() >= count ? m_twips.erase(it) : std::next(it);
-    for (auto it = m_minPx.begin(); it != m_minPx.end();)
-        it = it.key() >= count ? m_minPx.erase(it) : std::next(it);
+    forgetColumnsFrom(count);
     afterReset(keep);
 }
 
@@ -318,6 +315,13 @@ int GridWidget::colWidthTwips(int col) const
 }
 
 bool GridWidget::isColHidden(int col) const { return col >= 0 && col < cols() && isColumnHidden(col); }
+
+void GridWidget::forgetColumnsFrom(int count)
+{
+    for (QHash<int, int>* h : {&m_twips, &m_minPx})
+        for (auto it = h->begin(); it != h->end();)
+            it = it.key() >= count ? h->erase(it) : std::next(it);
+}
 
 void GridWidget::setColMinText(int col, const QString& sample)
 {
@@ -457,10 +461,7 @@ void GridWidget::setData(const QStringList& titles, std::vector<QStringList> col
         if (c.size() > m.m_dataRows)
             c.resize(m.m_dataRows);
     m_model->endResetModel();
-    for (auto it = m_twips.begin(); it != m_twips.end();)
-        it = it.key() >= count ? m_twips.erase(it) : std::next(it);
-    for (auto it = m_minPx.begin(); it != m_minPx.end();)
-        it = it.key() >= count ? m_minPx.erase(it) : std::next(it);
+    forgetColumnsFrom(count);
     afterReset(-1);
 }
 

@@ -226,6 +226,8 @@ private:
     GridModel* m_model;
     QHash<int, int> m_twips; // column -> width in twips, when set
     QHash<int, int> m_minPx; // column -> least width in pixels, when set
+    // Drops the widths set for columns `count` and beyond.
+    void forgetColumnsFrom(int count);
     std::function<void()> m_pendingCount;
     bool m_countScheduled = false;
 };

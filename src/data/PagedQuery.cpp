@@ -110,15 +110,20 @@ int PagedRows::count()
     return m_rows;
 }
 
+void PagedRows::forgetRead()
+{
+    m_read = RecordSet();
+    m_readFirst = 0;
+    m_readReversed = false;
+}
+
 int PagedRows::readFirst(int n)
 {
     if (!m_db || n <= 0)
         return 0;
     RecordSet rs = m_db->query(m_query.page(m_db->isPostgres(), 0, n));
     ++m_statements;
-    m_read = RecordSet();
-    m_readFirst = 0;
-    m_readReversed = false;
+    forgetRead();
     if (!rs.isValid()) {
         m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
         return -1;
@@ -159,9 +164,7 @@ bool PagedRows::fetch(int first, int n, std::vector<QStringList>& out)
         ++m_statements;
         if (!rs.isValid()) {
             m_error = rs.error().isEmpty() ? m_db->lastError() : rs.error();
-            m_read = RecordSet();
-            m_readFirst = 0;
-            m_readReversed = false;
+            forgetRead();
             return false;
         }
         m_read = std::move(rs);

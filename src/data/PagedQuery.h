@@ -114,6 +114,8 @@ public:
     int statementsRun() const { return m_statements; }
 
 private:
+    void forgetRead();
+
     Database* m_db;
     PagedQuery m_query;
     Format m_format;

@@ -94,14 +94,10 @@ bool LeasedListStore::open(Database& db)
 void LeasedListStore::sortPaged(const QString& order)
 {
     const SortText t = SortText::parse(order);
-    const bool desc = t.desc;
-    const QString& column = t.column;
-    if (column == tenantColumn())
-        m_query.sortBy({QStringLiteral("C.nm_Cliente"), desc, true, true});
-    else if (column == ownerColumn())
-        m_query.sortBy({QStringLiteral("D.nm_Cliente"), desc, true, true});
-    else
-        m_query.sortBy({QStringLiteral("E.de_Logradouro"), desc, true, true});
+    const QString expr = t.column == tenantColumn() ? QStringLiteral("C.nm_Cliente")
+        : t.column == ownerColumn()                  ? QStringLiteral("D.nm_Cliente")
+                                                     : QStringLiteral("E.de_Logradouro");
+    m_query.sortBy({expr, t.desc, true, true});
 }
 
 std::shared_ptr<PagedRows> LeasedListStore::pagedRows(Database& db) const

@@ -49,4 +49,23 @@ void countAfterFirstScreen(GridWidget* grid, std::shared_ptr<PagedRows> rows, co
     });
 }
 
+int readFirstPage(PagedRows& rows, int currentRow, int knownCount)
+{
+    const int first = rows.readFirst(GridModel::kPageRows);
+    if (first < 0)
+        return kUnreadable;
+    if (first < GridModel::kPageRows)
+        return first;
+    if (knownCount >= 0) {
+        rows.setCount(knownCount);
+        return knownCount;
+    }
+    if (currentRow > first) {
+        const int n = rows.count();
+        return n < 0 ? kUnreadable : n;
+    }
+    rows.setCount(first);
+    return kCountLater;
+}
+
 } // namespace zorva

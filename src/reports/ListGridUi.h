@@ -24,5 +24,15 @@ int showListRows(GridWidget* grid, const ListGrid& layout, std::shared_ptr<GridR
 // with `failure`; `counted`, when given, learns the count.
 void countAfterFirstScreen(GridWidget* grid, std::shared_ptr<PagedRows> rows, const QString& failure,
                            std::function<void(int)> counted = {});
+// Reads the first page of a list about to be shown with `currentRow`
+// current, and returns its rows in all when they are known now: a list
+// within its first page, `knownCount` (the count of the same rows before a
+// sort; -1 when there is none), or the rows counted at once because the
+// current row lies past the first page. kCountLater: the count is to come
+// after the first screenful (see countAfterFirstScreen); kUnreadable: the
+// rows could not be read or counted.
+constexpr int kCountLater = -1;
+constexpr int kUnreadable = -2;
+int readFirstPage(PagedRows& rows, int currentRow, int knownCount);
 
 } // namespace zorva

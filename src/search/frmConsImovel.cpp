@@ -136,25 +136,11 @@ void frmConsImovel::fill(int currentRow, bool sameRows)
         // The first page is read now; the rest as the grid draws it, and the
         // rows are counted once the first screenful is shown.
         rows = m_store.pagedRows(*db);
-        const int first = rows->readFirst(GridModel::kPageRows);
-        if (first < 0) {
+        // A sort keeps the rows it had: their count too.
+        m_counted = readFirstPage(*rows, currentRow, sameRows ? m_counted : -1);
+        if (m_counted == kUnreadable) {
             msgBox(kMsgLeitura, MsgIcon::Critical);
             rows.reset();
-            m_counted = -1;
-        } else if (first < GridModel::kPageRows) {
-            m_counted = first;
-        } else if (sameRows && m_counted >= 0) {
-            // A sort keeps the rows it had: their count too.
-            rows->setCount(m_counted);
-        } else if (currentRow > first) {
-            // Back on a row past the first page: the rows are counted now.
-            m_counted = rows->count();
-            if (m_counted < 0) {
-                msgBox(kMsgLeitura, MsgIcon::Critical);
-                rows.reset();
-            }
-        } else {
-            rows->setCount(first);
             m_counted = -1;
         }
     }

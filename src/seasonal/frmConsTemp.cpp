@@ -177,33 +177,19 @@ void frmConsTemp::fillGrid(int currentRow, bool sameRows)
         titles << g->text(0, c);
     Database* db = ctx().gBase;
     std::shared_ptr<PagedRows> rows;
-    const bool wasCounted = m_counted;
+    const int known = sameRows && m_counted ? m_count : -1;
     m_counted = false;
     if (db) {
         // The first page is read now, the rest as the grid draws it; the
         // properties are counted once the first screenful is shown.
         rows = ConsTempStore::listRows(*db, m_query);
-        const int first = rows->readFirst(GridModel::kPageRows);
-        if (first < 0) {
+        const int n = readFirstPage(*rows, currentRow, known);
+        if (n == kUnreadable) {
             msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
             rows.reset();
-        } else if (first < GridModel::kPageRows) {
-            m_count = first;
-            m_counted = true;
-        } else if (sameRows && wasCounted) {
-            rows->setCount(m_count);
-            m_counted = true;
-        } else if (currentRow > first) {
-            // Back on a row past the first page: the rows are counted now.
-            m_count = rows->count();
-            m_counted = m_count >= 0;
-            if (!m_counted) {
-                msgBox(ConsTempStore::kMsgLeitura, MsgIcon::Exclamation);
-                rows.reset();
-            }
         } else {
-            rows->setCount(first);
-            m_count = first;
+            m_counted = n != kCountLater;
+            m_count = m_counted ? n : rows->count(); // until then, the rows read
         }
     }
     if (!rows)
