@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "common/GridWidget.h"
+#include "common/HeapReuse.h"
 #include "common/Seams.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -529,6 +530,8 @@ bool resetPeak()
 
 int benchMain(int argc, char** argv)
 {
+    // The memory behaviour of the program itself.
+    keepFreedMemoryForReuse();
     Options o;
     QString problem;
     if (!parse(argc, argv, &o, &problem)) {

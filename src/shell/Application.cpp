@@ -2,6 +2,7 @@
 
 #include "adjustments/AdjustCommands.h"
 #include "charges/ChargeNotice.h"
+#include "common/HeapReuse.h"
 #include "common/PagePrinter.h"
 #include "common/Seams.h"
 #include "data/Database.h"
@@ -395,6 +396,7 @@ QString unknownOption(const QStringList& args)
 
 int runApplication(int argc, char** argv)
 {
+    keepFreedMemoryForReuse();
     const QStringList args = [&] {
         QStringList a;
         for (int i = 1; i < argc; ++i)
