@@ -1,16 +1,22 @@
 #pragma once
 // The sorted list of client names of the client lookup: each entry's text is
 // the name and its item data (Qt::UserRole) the client code. Entries are kept
-// in list-box order (case and accents ignored, as a sorted list box compares),
-// and a folded copy of every name lets the search by typed beginning find its
-// entry with a binary search instead of a pass over the whole list.
+// in list-box order (case and accents ignored, as a sorted list box compares).
+// The names are kept as the UTF-8 bytes they are read as and made into texts
+// only when shown: a lookup of every client shows a screenful of 100,000
+// names. Order and search compare the bytes folded on the fly, character by
+// character as the folded texts would compare, so that the search by typed
+// beginning is a binary search instead of a pass over the whole list.
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <vector>
 
 namespace zorva {
+
+class RecordSet;
 
 class ClientListModel : public QAbstractListModel {
     Q_OBJECT
@@ -26,8 +32,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // Replaces every entry at once (one reset, however many entries).
-    void setEntries(QVector<Entry> entries);
-    int count() const { return int(m_names.size()); }
+    void setEntries(const QVector<Entry>& entries);
+    // The same from the rows of a statement: the code and the name columns.
+    // Rows read in the list's order are taken as they come (one pass checks
+    // the order).
+    void setRows(const RecordSet& rows, int codeColumn, int nameColumn);
+    int count() const { return int(m_items.size()); }
     QString text(int row) const;
     int code(int row) const;
     QStringList texts() const;
@@ -44,13 +54,22 @@ public:
     static QString foldKey(const QString& text);
 
 private:
-    bool lessThan(const QString& keyA, const QString& nameA, int codeA, const QString& keyB, const QString& nameB,
-                  int codeB) const;
+    struct Item {
+        quint32 offset = 0; // of the name's bytes in m_bytes
+        quint32 size = 0;
+        int code = 0;
+    };
+
+    static QByteArrayView bytes(const QByteArray& arena, const Item& item);
+    // Adds a name's bytes to `arena`; returns its item.
+    static Item append(QByteArray& arena, QByteArrayView utf8, int code);
+    static bool lessThan(const QByteArray& arena, const Item& a, const Item& b);
+    // Puts the items in list order and makes them the list's entries.
+    void adopt(QByteArray arena, std::vector<Item> items);
     bool matches(int row, const QString& typed) const;
 
-    std::vector<QString> m_names;
-    std::vector<QString> m_keys;
-    std::vector<int> m_codes;
+    QByteArray m_bytes; // every name's UTF-8 bytes, one after the other
+    std::vector<Item> m_items;
 };
 
 } // namespace zorva

@@ -75,20 +75,13 @@ void frmConsCliente::load()
         setWritingControls({ui->cmdNovo});
     }
 
-    QVector<ClientListModel::Entry> entries;
+    RecordSet rs;
     if (Database* db = c.gBase) {
-        const RecordSet rs = db->query(ClienteStore::lookupSql(m_kind, true));
+        rs = db->query(ClienteStore::lookupSql(m_kind, true));
         if (!rs.isValid())
             msgBox(ClienteStore::kMsgLeitura, MsgIcon::Critical);
-        if (rs.isValid()) {
-            const int code = rs.fieldIndex(QStringLiteral("cd_Cliente"));
-            const int name = rs.fieldIndex(QStringLiteral("nm_Cliente"));
-            entries.reserve(rs.recordCount());
-            for (int row = 0; row < rs.recordCount(); ++row)
-                entries.push_back({rs.valueAt(row, name).toString(), rs.valueAt(row, code).toInt()});
-        }
     }
-    m_model->setEntries(std::move(entries));
+    m_model->setRows(rs, rs.fieldIndex(QStringLiteral("cd_Cliente")), rs.fieldIndex(QStringLiteral("nm_Cliente")));
     if (m_model->count() > 0) {
         selectRow(0);
         ui->txtNome->setFocus();

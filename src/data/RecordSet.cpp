@@ -184,6 +184,35 @@ QVariant RecordSet::valueAt(int row, int col) const
     return cellValue(m_order[size_t(row)], col);
 }
 
+bool RecordSet::utf8At(int row, int col, QByteArrayView* bytes) const
+{
+    if (row < 0 || row >= int(m_order.size()) || col < 0 || col >= m_names.size())
+        return false;
+    const int rowId = m_order[size_t(row)];
+    if (m_keyed && rowId != m_cachedId)
+        fetchRow(rowId);
+    const Cell& c = m_cells[cellBase(rowId) + size_t(col)];
+    if (c.kind != Kind::Text)
+        return false;
+    *bytes = QByteArrayView(m_arena.constData() + c.off, qsizetype(c.len));
+    return true;
+}
+
+qint64 RecordSet::integerAt(int row, int col) const
+{
+    if (row < 0 || row >= int(m_order.size()) || col < 0 || col >= m_names.size())
+        return 0;
+    const int rowId = m_order[size_t(row)];
+    if (m_keyed && rowId != m_cachedId)
+        fetchRow(rowId);
+    const Cell& c = m_cells[cellBase(rowId) + size_t(col)];
+    if (c.kind != Kind::Int)
+        return valueAt(row, col).toLongLong();
+    qint64 v;
+    std::memcpy(&v, m_arena.constData() + c.off, sizeof v);
+    return v;
+}
+
 QString RecordSet::text(const QString& name) const
 {
     const QVariant v = value(name);

@@ -76,6 +76,14 @@ public:
     bool flag(const QString& name) const;
     // The same reads on any row by position in the current order.
     QVariant valueAt(int row, int col) const;
+    // The UTF-8 bytes of a text cell, without making a QString of them (a
+    // list of many thousand names shows only a few). False, and nothing
+    // set, for a cell that holds no text; the bytes stay valid while the set
+    // is not changed and, in a keyed set, until another row is read.
+    bool utf8At(int row, int col, QByteArrayView* bytes) const;
+    // The integer of an integer cell without a QVariant; any other cell as
+    // valueAt(row, col).toLongLong().
+    qint64 integerAt(int row, int col) const;
 
     // Stable re-sort: "col", "col asc", "col desc", or several separated by ",".
     // A keyed set is ordered by its statement and refuses.

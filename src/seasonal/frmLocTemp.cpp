@@ -74,18 +74,12 @@ void frmLocTemp::load()
     m_hasProperty = prop.has_value();
 
     // Tenants: every client but the property's owner.
-    QVector<ClientListModel::Entry> entries;
+    RecordSet tenants;
     if (db) {
-        const RecordSet rs = db->query(ReservaStore::tenantStatement(prop ? prop->cdProprietario : 0));
-        if (rs.isValid()) {
-            entries.reserve(rs.recordCount());
-            for (int r = 0; r < rs.recordCount(); ++r)
-                entries.push_back({rs.valueAt(r, 1).toString(), rs.valueAt(r, 0).toInt()});
-        } else {
-            ok = false;
-        }
+        tenants = db->query(ReservaStore::tenantStatement(prop ? prop->cdProprietario : 0));
+        ok = ok && tenants.isValid();
     }
-    m_tenants->setEntries(std::move(entries));
+    m_tenants->setRows(tenants, 0, 1);
     ui->cboCliente->setCurrentIndex(-1);
     ui->cboSituacao->addItem(QStringLiteral("Livre"), ReservaStore::kLivre);
     ui->cboSituacao->addItem(QStringLiteral("Reservado"), ReservaStore::kReservado);

@@ -18,6 +18,7 @@ private slots:
     void insertKeepsOrderAndSearch();
     void removeEntry();
     void emptyList();
+    void orderAsTheFoldedTextsCompare();
 
 private:
     static ClientListModel* make(QObject* parent, const QStringList& names);
@@ -135,6 +136,79 @@ void TstClientListModel::emptyList()
     QCOMPARE(m->count(), 0);
     QCOMPARE(m->find(QStringLiteral("a")), -1);
     QCOMPARE(m->find(QString()), -1);
+}
+
+void TstClientListModel::orderAsTheFoldedTextsCompare()
+{
+    // Names kept as their bytes sort and search as their texts would: by the
+    // folded text, then the text, then the code, each compared unit by unit
+    // (a character beyond U+FFFF, two units, sorts before U+E000..U+FFFF).
+    const QStringList names{QStringLiteral("Oz"),          QStringLiteral("Øyvind"),     QStringLiteral("øyvind"),
+                            QStringLiteral("Ole"),         QStringLiteral("JOÃO"),       QStringLiteral("João"),
+                            QStringLiteral("joao"),        QStringLiteral("Straße"),     QStringLiteral("STRASSE"),
+                            QStringLiteral("Ωmega"),       QStringLiteral("ωmega"),      QStringLiteral("A\U0001F600"),
+                            QStringLiteral("A\uE000"),     QStringLiteral("A\uFFFD"),    QStringLiteral("Ab"),
+                            QStringLiteral("a"),           QStringLiteral(""),           QStringLiteral("İlker"),
+                            QStringLiteral("ilker"),       QStringLiteral("Ǆemal"),      QStringLiteral("ǆemal"),
+                            QStringLiteral("Maria da Silva"), QStringLiteral("MARIA DA SILVA"), QStringLiteral("Maria")};
+    struct Ref {
+        QString key, name;
+        int code;
+    };
+    QVector<Ref> ref;
+    for (int i = 0; i < names.size(); ++i)
+        ref.push_back({ClientListModel::foldKey(names[i]), names[i], 100 + i});
+    std::sort(ref.begin(), ref.end(), [](const Ref& a, const Ref& b) {
+        if (const int c = QString::compare(a.key, b.key, Qt::CaseSensitive))
+            return c < 0;
+        if (const int c = QString::compare(a.name, b.name, Qt::CaseSensitive))
+            return c < 0;
+        return a.code < b.code;
+    });
+    QStringList expected;
+    QList<int> expectedCodes;
+    for (const Ref& r : ref) {
+        expected << r.name;
+        expectedCodes << r.code;
+    }
+    // Given in their own order, reversed (each pair out of order) and in list
+    // order (taken as it comes).
+    QVector<ClientListModel::Entry> given;
+    for (int i = 0; i < names.size(); ++i)
+        given.push_back({names[i], 100 + i});
+    QVector<ClientListModel::Entry> reversed(given.rbegin(), given.rend());
+    QVector<ClientListModel::Entry> sorted;
+    for (const Ref& r : ref)
+        sorted.push_back({r.name, r.code});
+    for (const auto& entries : {given, reversed, sorted}) {
+        QObject owner;
+        auto* m = new ClientListModel(&owner);
+        m->setEntries(entries);
+        QCOMPARE(m->texts(), expected);
+        QList<int> codes;
+        for (int r = 0; r < m->count(); ++r)
+            codes << m->code(r);
+        QCOMPARE(codes, expectedCodes);
+        // The search agrees with the list box's own: second entry to the end,
+        // then the first.
+        for (const QString& typed : {QStringLiteral("ø"), QStringLiteral("o"), QStringLiteral("JOÃ"),
+                                     QStringLiteral("joa"), QStringLiteral("straß"), QStringLiteral("ω"),
+                                     QStringLiteral("A\U0001F600"), QStringLiteral("a\uE000"), QStringLiteral("ǅ"),
+                                     QStringLiteral("maria da"), QStringLiteral("i")}) {
+            int linear = -1;
+            for (int r = 1; r < m->count() && linear < 0; ++r)
+                if (m->text(r).startsWith(typed, Qt::CaseInsensitive))
+                    linear = r;
+            if (linear < 0 && m->text(0).startsWith(typed, Qt::CaseInsensitive))
+                linear = 0;
+            QCOMPARE(m->find(typed), linear);
+        }
+        // A new entry goes where the order puts it.
+        const int row = m->insertEntry(QStringLiteral("Øle"), 7);
+        QCOMPARE(m->text(row), QStringLiteral("Øle"));
+        QVERIFY(ClientListModel::foldKey(m->text(row - 1)) <= ClientListModel::foldKey(QStringLiteral("Øle")));
+        QVERIFY(ClientListModel::foldKey(m->text(row + 1)) > ClientListModel::foldKey(QStringLiteral("Øle")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstClientListModel)

@@ -1,3 +1,4 @@
+// zorva-test: both engines
 // The client lookup driven through its controls: the lists by kind, the
 // search while typing, opening the client screen and keeping the list
 // current, association of an owner, a new owner, and the printed lists.
@@ -82,6 +83,7 @@ private slots:
     void listsByKind();
     void searchWhileTyping();
     void searchFirstEntryTriedLast();
+    void namesTheEngineOrdersOtherwise();
     void acessarOpensTheClientAndKeepsTheListCurrent();
     void acessarThenDeleteRemovesTheEntry();
     void doubleClickAcessa();
@@ -185,6 +187,45 @@ void TstFrmConsCliente::searchFirstEntryTriedLast()
     QCOMPARE(w->selectedRow(), 1); // both begin with it: the second wins
     search(w)->setText(QStringLiteral("ÁLVARO C"));
     QCOMPARE(w->selectedRow(), 0); // only the first: tried last, found
+}
+
+void TstFrmConsCliente::namesTheEngineOrdersOtherwise()
+{
+    // The statement reads the names in the order of their folded copy in the
+    // register, which folds fewer letters than the list does ("Ø", "ß", "Ω"):
+    // the list keeps its own order, and the search finds in it.
+    SeamGuard seams;
+    TempDb db;
+    ScreenGuard screens;
+    const QStringList names{QStringLiteral("Oz Lima"), QStringLiteral("Øyvind Berg"), QStringLiteral("ole Dias"),
+                            QStringLiteral("JOÃO REIS"), QStringLiteral("João Reis"), QStringLiteral("Straße Alta"),
+                            QStringLiteral("Ωmega Ltda"), QStringLiteral("ωmega SA"), QStringLiteral("Ana \U0001F600")};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(db.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (?, ?)", {20 + i, names[i]})));
+    // A name whose bytes are not UTF-8 (another tool can write that into a
+    // SQLite file) is listed as the text it reads as.
+    const bool rawBytes = !db.db.isPostgres();
+    if (rawBytes)
+        QVERIFY(db.db.exec(Sql("INSERT INTO CLIENTE (cd_Cliente, nm_Cliente) VALUES (40, CAST(X'4F6CFF61' AS TEXT))")));
+    QStringList expected = names;
+    if (rawBytes)
+        expected << QString::fromUtf8("\x4F\x6C\xFF\x61");
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(ClientListModel::foldKey(a), ClientListModel::foldKey(b), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+    frmConsCliente* w = openLookup(4);
+    QCOMPARE(entries(w), expected);
+    search(w)->setText(QStringLiteral("øy"));
+    QCOMPARE(selectedText(w), QStringLiteral("Øyvind Berg"));
+    search(w)->setText(QStringLiteral("ω"));
+    QCOMPARE(selectedText(w), QStringLiteral("Ωmega Ltda"));
+    search(w)->setText(QStringLiteral("joão r"));
+    QCOMPARE(selectedText(w), QStringLiteral("JOÃO REIS"));
+    if (rawBytes) {
+        search(w)->setText(QStringLiteral("ol\uFFFD"));
+        QCOMPARE(w->listModel()->code(w->selectedRow()), 40);
+    }
 }
 
 void TstFrmConsCliente::acessarOpensTheClientAndKeepsTheListCurrent()
