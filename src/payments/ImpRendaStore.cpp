@@ -1,5 +1,6 @@
 #include "payments/ImpRendaStore.h"
 
+#include "clients/ClientListModel.h"
 #include "common/AgencyHeader.h"
 #include "data/SharedSettings.h"
 
@@ -53,16 +54,13 @@ Sql ImpRendaStore::clientsSql(Kind kind)
                    .arg(clientColumn(kind)));
 }
 
-std::optional<QVector<ImpRendaStore::Client>> ImpRendaStore::clients(Database& db, Kind kind)
+bool ImpRendaStore::loadClients(Database& db, Kind kind, ClientListModel& list)
 {
     const RecordSet rs = db.query(clientsSql(kind));
     if (!rs.isValid())
-        return std::nullopt;
-    QVector<Client> out;
-    out.reserve(rs.recordCount());
-    for (int r = 0; r < rs.recordCount(); ++r)
-        out.push_back({rs.valueAt(r, 0).toInt(), rs.valueAt(r, 1).toString()});
-    return out;
+        return false;
+    list.setRows(rs, 0, 1);
+    return true;
 }
 
 Sql ImpRendaStore::yearsSql(Kind kind, int client)

@@ -15,6 +15,8 @@
 
 namespace zorva {
 
+class ClientListModel;
+
 class Database;
 
 class ImpRendaStore {
@@ -28,10 +30,6 @@ public:
     static inline const QString kSettingSection = QStringLiteral("Imobiliaria");
     static inline const QString kSettingKey = QStringLiteral("Email");
 
-    struct Client {
-        int code = 0;
-        QString name;
-    };
     struct Property {
         int code = 0;
         QString address; // street, one blank, number
@@ -41,7 +39,9 @@ public:
 
     // The owners (kind Owner) or tenants of any lease, ended or not.
     static Sql clientsSql(Kind kind);
-    static std::optional<QVector<Client>> clients(Database& db, Kind kind);
+    // Fills `list` with them; false, and the list as it was, when the
+    // register cannot be read.
+    static bool loadClients(Database& db, Kind kind, ClientListModel& list);
     // The years in which the client's leases had tenant payments, ascending.
     static std::optional<QList<int>> years(Database& db, Kind kind, int client);
     // The client's properties with a payment of the year on the client's side.

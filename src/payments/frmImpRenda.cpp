@@ -132,21 +132,18 @@ void frmImpRenda::chooseKind()
     Database* db = ctx().gBase;
     if (!db)
         return;
-    const auto list = ImpRendaStore::clients(*db, kind());
-    if (!list) {
+    // The list's reset selects nothing yet: no client is chosen while it fills.
+    m_filling = true;
+    if (!ImpRendaStore::loadClients(*db, kind(), *m_clients)) {
+        m_filling = false;
         msgBox(ReportScreens::kMsgProblema, MsgIcon::Critical);
         return;
     }
     clearGrid();
-    m_filling = true;
-    QVector<ClientListModel::Entry> entries;
-    for (const ImpRendaStore::Client& c : *list)
-        entries.push_back({c.name, c.code});
-    m_clients->setEntries(std::move(entries));
     ui->cboPeriodo->clear();
     ui->txtNome->clear();
     m_filling = false;
-    if (list->isEmpty()) {
+    if (m_clients->count() == 0) {
         msgBox(kind() == ImpRendaStore::Owner ? ImpRendaStore::kMsgSemProprietario : ImpRendaStore::kMsgSemInquilino);
         return;
     }

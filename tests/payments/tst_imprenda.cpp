@@ -180,15 +180,11 @@ void TstImpRenda::clientsYearsAndProperties()
     TempDb t;
     QVERIFY(t.ok);
     seed(t.db);
-    auto names = [](const QVector<ImpRendaStore::Client>& v) {
-        QStringList out;
-        for (const auto& c : v)
-            out << c.name;
-        out.sort();
-        return out;
-    };
-    QCOMPARE(names(*ImpRendaStore::clients(t.db, ImpRendaStore::Owner)), (QStringList{"Ana Souza", "Bruno Lima"}));
-    QCOMPARE(names(*ImpRendaStore::clients(t.db, ImpRendaStore::Tenant)), (QStringList{"Carla Dias", "Davi Reis"}));
+    ClientListModel list;
+    QVERIFY(ImpRendaStore::loadClients(t.db, ImpRendaStore::Owner, list));
+    QCOMPARE(list.texts(), (QStringList{"Ana Souza", "Bruno Lima"}));
+    QVERIFY(ImpRendaStore::loadClients(t.db, ImpRendaStore::Tenant, list));
+    QCOMPARE(list.texts(), (QStringList{"Carla Dias", "Davi Reis"}));
     // The tenants' payment dates give the years, for owners too.
     QCOMPARE(*ImpRendaStore::years(t.db, ImpRendaStore::Owner, 1), (QList<int>{2024, 2025}));
     QCOMPARE(*ImpRendaStore::years(t.db, ImpRendaStore::Tenant, 12), QList<int>{2025});
