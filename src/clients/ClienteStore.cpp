@@ -101,7 +101,7 @@ QVector<int> clientCodes(Database& db, int kind, int imovel, int cliente, bool* 
     QVector<int> out;
     out.reserve(rs.recordCount());
     for (int row = 0; row < rs.recordCount(); ++row)
-        out.push_back(rs.valueAt(row, 0).toInt());
+        out.push_back(int(rs.integerAt(row, 0)));
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "data/EditLock.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QCloseEvent>
 #include <QStyle>
@@ -68,10 +69,10 @@ frmCliente::frmCliente(QWidget* parent) : Screen(parent), ui(new Ui::frmCliente)
                {QStringLiteral("cd_UfComl"), ui->txtUFComl},
                {QStringLiteral("cd_CepComl"), ui->txtCepComl}};
 
-    ui->cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    ui->cmdPrev->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui->cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui->cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    ui->cmdFirst->setIcon(standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->cmdPrev->setIcon(standardIcon(QStyle::SP_ArrowLeft));
+    ui->cmdNext->setIcon(standardIcon(QStyle::SP_ArrowRight));
+    ui->cmdLast->setIcon(standardIcon(QStyle::SP_MediaSkipForward));
 
     // Input conventions: whole text selected on entry, change tracking.
     auto tracked = [this]() {

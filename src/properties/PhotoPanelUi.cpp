@@ -6,6 +6,7 @@
 #include "shell/Inputs.h"
 #include "shell/Screen.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,11 +28,10 @@ const QString kIncluir = QStringLiteral("&Incluir");
 PhotoPanelUi::PhotoPanelUi(QWidget* screen, const Controls& c, FotoStore::Variant variant, int cdImovel)
     : QObject(screen), m_screen(screen), m_c(c), m_variant(variant), m_cdImovel(cdImovel)
 {
-    QStyle* st = QApplication::style();
-    m_c.cmdFirst->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
-    m_c.cmdPrev->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
-    m_c.cmdNext->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    m_c.cmdLast->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
+    m_c.cmdFirst->setIcon(standardIcon(QStyle::SP_MediaSkipBackward));
+    m_c.cmdPrev->setIcon(standardIcon(QStyle::SP_MediaSeekBackward));
+    m_c.cmdNext->setIcon(standardIcon(QStyle::SP_MediaSeekForward));
+    m_c.cmdLast->setIcon(standardIcon(QStyle::SP_MediaSkipForward));
 
     connect(m_c.cmdFirst, &QPushButton::clicked, this, [this]() { move(First); });
     connect(m_c.cmdPrev, &QPushButton::clicked, this, [this]() { move(Prev); });

@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/EditLock.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,11 +61,10 @@ frmImovel::frmImovel(QWidget* parent) : Screen(parent), ui(new Ui::frmImovel)
     if (c.gVenda)
         ui->cmdPropriet->hide();
 
-    QStyle* st = QApplication::style();
-    ui->cmdFirst->setIcon(st->standardIcon(QStyle::SP_MediaSkipBackward));
-    ui->cmdPrev->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
-    ui->cmdNext->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
-    ui->cmdLast->setIcon(st->standardIcon(QStyle::SP_MediaSkipForward));
+    ui->cmdFirst->setIcon(standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->cmdPrev->setIcon(standardIcon(QStyle::SP_MediaSeekBackward));
+    ui->cmdNext->setIcon(standardIcon(QStyle::SP_MediaSeekForward));
+    ui->cmdLast->setIcon(standardIcon(QStyle::SP_MediaSkipForward));
 
     ui->cboUso->addItem(QStringLiteral("Residencial"), 1);
     ui->cboUso->addItem(QStringLiteral("Comercial"), 2);

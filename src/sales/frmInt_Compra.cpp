@@ -11,6 +11,7 @@
 #include "sales/frmConsInteressado.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QCloseEvent>
 #include <QStyle>
@@ -31,10 +32,10 @@ frmInt_Compra::frmInt_Compra(QWidget* parent) : Screen(parent), ui(new Ui::frmIn
     setPlacedTopLeft(true);
     setFixedBorder(true);
     m_backgroundHint = QStringLiteral("  ");
-    ui->cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    ui->cmdPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    ui->cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    ui->cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    ui->cmdFirst->setIcon(standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->cmdPrev->setIcon(standardIcon(QStyle::SP_MediaSeekBackward));
+    ui->cmdNext->setIcon(standardIcon(QStyle::SP_MediaSeekForward));
+    ui->cmdLast->setIcon(standardIcon(QStyle::SP_MediaSkipForward));
 
     const QStringList usos = InteresseStore::usos();
     for (int i = 0; i < usos.size(); ++i)

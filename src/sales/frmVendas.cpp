@@ -11,6 +11,7 @@
 #include "leases/LocacaoStore.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QAbstractListModel>
 #include <QCloseEvent>
@@ -84,10 +85,10 @@ frmVendas::frmVendas(QWidget* parent) : Screen(parent), ui(new Ui::frmVendas)
     setFixedBorder(true);
     setObjectName(QStringLiteral("frmVendas"));
     setWindowTitle(VendaStore::kCaption);
-    ui->cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    ui->cmdPrev->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    ui->cmdNext->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
-    ui->cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    ui->cmdFirst->setIcon(standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->cmdPrev->setIcon(standardIcon(QStyle::SP_MediaSeekBackward));
+    ui->cmdNext->setIcon(standardIcon(QStyle::SP_MediaSeekForward));
+    ui->cmdLast->setIcon(standardIcon(QStyle::SP_MediaSkipForward));
 
     // The buyer and guarantor lists share one list of clients, read when the
     // user first turns to either; until then it holds the people shown.

@@ -8,6 +8,7 @@
 #include "search/SearchStatement.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QIcon>
 #include <QStyle>
@@ -20,7 +21,7 @@ frmConsulta::frmConsulta(QWidget* parent) : Screen(parent), ui(new Ui::frmConsul
     setObjectName(QStringLiteral("frmConsulta"));
     setPlacedTopLeft(true);
     ui->Command3D2->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                             style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+                                             standardIcon(QStyle::SP_FileDialogContentsView)));
     ui->Command3D2->setAccessibleName(QStringLiteral("Consultar"));
     for (QLineEdit* box : {ui->txtlogr, ui->txtbairro, ui->txtcidade, ui->txtfone, ui->txtProp, ui->txtInq,
                            ui->txtQtBanheiros, ui->txtQtQuartos, ui->txtDtTemp})

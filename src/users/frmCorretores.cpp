@@ -11,6 +11,7 @@
 #include "data/EditLock.h"
 #include "shell/Inputs.h"
 #include "shell/Shell.h"
+#include "shell/StandardIcons.h"
 
 #include <QCloseEvent>
 #include <QStyle>
@@ -30,10 +31,10 @@ frmCorretores::frmCorretores(QWidget* parent) : Screen(parent), ui(new Ui::frmCo
     setObjectName(QStringLiteral("frmCorretores"));
     m_backgroundHint = QStringLiteral("  ");
 
-    ui->cmdFirst->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    ui->cmdPrev->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    ui->cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    ui->cmdLast->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    ui->cmdFirst->setIcon(standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->cmdPrev->setIcon(standardIcon(QStyle::SP_ArrowLeft));
+    ui->cmdNext->setIcon(standardIcon(QStyle::SP_ArrowRight));
+    ui->cmdLast->setIcon(standardIcon(QStyle::SP_MediaSkipForward));
 
     using Inputs::hint;
     hint(ui->cmdFirst, QStringLiteral("  Posiciona no primeiro usuário do cadastro"));
