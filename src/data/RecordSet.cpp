@@ -184,32 +184,32 @@ QVariant RecordSet::valueAt(int row, int col) const
     return cellValue(m_order[size_t(row)], col);
 }
 
-bool RecordSet::utf8At(int row, int col, QByteArrayView* bytes) const
+const RecordSet::Cell* RecordSet::cellAt(int row, int col) const
 {
     if (row < 0 || row >= int(m_order.size()) || col < 0 || col >= m_names.size())
-        return false;
+        return nullptr;
     const int rowId = m_order[size_t(row)];
     if (m_keyed && rowId != m_cachedId)
         fetchRow(rowId);
-    const Cell& c = m_cells[cellBase(rowId) + size_t(col)];
-    if (c.kind != Kind::Text)
+    return &m_cells[cellBase(rowId) + size_t(col)];
+}
+
+bool RecordSet::utf8At(int row, int col, QByteArrayView* bytes) const
+{
+    const Cell* c = cellAt(row, col);
+    if (!c || c->kind != Kind::Text)
         return false;
-    *bytes = QByteArrayView(m_arena.constData() + c.off, qsizetype(c.len));
+    *bytes = QByteArrayView(m_arena.constData() + c->off, qsizetype(c->len));
     return true;
 }
 
 qint64 RecordSet::integerAt(int row, int col) const
 {
-    if (row < 0 || row >= int(m_order.size()) || col < 0 || col >= m_names.size())
-        return 0;
-    const int rowId = m_order[size_t(row)];
-    if (m_keyed && rowId != m_cachedId)
-        fetchRow(rowId);
-    const Cell& c = m_cells[cellBase(rowId) + size_t(col)];
-    if (c.kind != Kind::Int)
+    const Cell* c = cellAt(row, col);
+    if (!c || c->kind != Kind::Int)
         return valueAt(row, col).toLongLong();
     qint64 v;
-    std::memcpy(&v, m_arena.constData() + c.off, sizeof v);
+    std::memcpy(&v, m_arena.constData() + c->off, sizeof v);
     return v;
 }
 

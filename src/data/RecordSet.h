@@ -114,6 +114,8 @@ private:
     };
 
     QVariant cellValue(int rowId, int col) const;
+    // The cell at a position in the current order; null outside the rows.
+    const Cell* cellAt(int row, int col) const;
     // Keyed sets: reads the row into the one-row cache when it is not there.
     void fetchRow(int rowId) const;
     size_t cellBase(int rowId) const { return m_keyed ? 0 : size_t(rowId) * size_t(m_names.size()); }
